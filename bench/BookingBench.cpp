@@ -13,9 +13,9 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/Setup.h"
 #include "data/booking/BookingRecords.h"
 #include "data/booking/BookingStep.h"
+#include "data/upgrade/Setup.h"
 #include "platform/Dates.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
-#include "data/Setup.h"
+#include "data/upgrade/Setup.h"
 
 #include <QDir>
 #include <QString>

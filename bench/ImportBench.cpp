@@ -16,9 +16,9 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
-#include "data/Schema.h"
-#include "data/Setup.h"
-#include "data/SubstringIndex.h"
+#include "data/schema/Schema.h"
+#include "data/search/SubstringIndex.h"
+#include "data/upgrade/Setup.h"
 #include "import/CSVRecordSet.h"
 #include "import/RecordImport.h"
 

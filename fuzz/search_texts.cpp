@@ -8,11 +8,11 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/LikePattern.h"
-#include "data/RecordKinds.h"
-#include "data/RecordStore.h"
-#include "data/Schema.h"
-#include "data/SubstringIndex.h"
+#include "data/records/RecordStore.h"
+#include "data/schema/RecordKinds.h"
+#include "data/schema/Schema.h"
+#include "data/search/LikePattern.h"
+#include "data/search/SubstringIndex.h"
 
 #include <QStringList>
 

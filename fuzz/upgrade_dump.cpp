@@ -5,10 +5,10 @@
 
 #include "core/Init.h"
 #include "data/Connections.h"
-#include "data/UpgradeExport.h"
-#include "data/UpgradeFiles.h"
-#include "data/UpgradeImport.h"
-#include "data/UpgradeReport.h"
+#include "data/dump/DumpExport.h"
+#include "data/dump/DumpFiles.h"
+#include "data/dump/DumpImport.h"
+#include "data/dump/DumpReport.h"
 #include "platform/DatabaseField.h"
 #include "platform/RecordSet.h"
 

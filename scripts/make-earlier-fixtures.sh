@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Makes the databases of an earlier version of Ambrel for the upgrade tests: checks the commit out
-# in a temporary worktree, builds tests/upgrade/earlier/FixtureMaker.cpp there against that version's
+# in a temporary worktree, builds tests/data/upgrade/earlier/FixtureMaker.cpp there against that version's
 # own libraries, lets it make its embedded files, and its databases on a private MariaDB server
 # (directly and through the ODBC data source), and keeps the files and the dumps in
-# tests/upgrade/earlier/<name>/.
+# tests/data/upgrade/earlier/<name>/.
 #   scripts/make-earlier-fixtures.sh <commit> <name>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 commit=$1
 name=$2
 here=$PWD
-out=$here/tests/upgrade/earlier/$name
+out=$here/tests/data/upgrade/earlier/$name
 # Inside the build tree, where the shared compiler cache finds the files that have not changed since.
 mkdir -p build
 work=$(mktemp -d "$here/build/earlier.XXXXXX")
@@ -25,7 +25,7 @@ trap cleanup EXIT
 
 git worktree add --detach "$work/tree" "$commit"
 mkdir -p "$work/tree/tests/upgrade/earlier"
-cp tests/upgrade/earlier/FixtureMaker.cpp "$work/tree/tests/upgrade/earlier/"
+cp tests/data/upgrade/earlier/FixtureMaker.cpp "$work/tree/tests/upgrade/earlier/"
 cat >>"$work/tree/tests/data/booking/CMakeLists.txt" <<'CMAKE'
 add_executable(fixture_maker ${CMAKE_SOURCE_DIR}/tests/upgrade/earlier/FixtureMaker.cpp)
 target_link_libraries(fixture_maker PRIVATE ambrel_booking)

@@ -3,7 +3,7 @@
 #include "app/Menu.h"
 #include "app/splashscreen.h"
 #include "core/Init.h"
-#include "data/DatabaseBackup.h"
+#include "data/dump/DatabaseBackup.h"
 #include "navigation/BookingMenus.h"
 #include "navigation/CommandCodes.h"
 #include "platform/Application.h"

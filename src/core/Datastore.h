@@ -48,7 +48,7 @@ struct SearchQuery {
     QString statement;
     QVariantList values;
     // Statements whose rows follow this one's, read in turn once it has given its last: a search that
-    // must test many rows itself tests them a range at a time (SubstringIndex.h).
+    // must test many rows itself tests them a range at a time (data/search/SubstringIndex.h).
     std::vector<SearchQuery> following;
 
     bool isEmpty() const { return statement.isEmpty(); }

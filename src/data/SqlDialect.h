@@ -11,7 +11,7 @@
 #include <memory>
 
 // What differs between back ends, one row per dialect: how a database of the back end is reached
-// and made, and the SQL it speaks. The schema (Schema.h) names column types by kind; a dialect
+// and made, and the SQL it speaks. The schema (data/schema/Schema.h) names column types by kind; a dialect
 // spells them and composes the statements that change a table.
 namespace ambrel::databaseutils {
 
@@ -106,7 +106,7 @@ struct SqlDialect {
     // of a derived table).
     bool windowKeepsOrder = false;
     // The record list's rows, read a part at a time from where the last part ended, in the order of
-    // the table's rows or sorted by a heading as the list sorts (ListCells.h, SortedRows.h): all empty
+    // the table's rows or sorted by a heading as the list sorts (data/schema/ListCells.h, SortedRows.h): all empty
     // where the list reads every row and sorts them itself.
     // The first rows of a statement (%1) that ends in its own "order by": their number is bound
     // after its own values.
@@ -145,8 +145,8 @@ struct SqlDialect {
     // where the rows come in that order, or what else gives it. A table without one on such a back
     // end is sorted a part at a time by sortedWindow.
     QString statementOrder;
-    // Keeps substring indexes (Schema.h): SQLite's full-text tables with the trigram tokenizer, or
-    // (trigramTables) tables of the pieces kept in step by triggers (TrigramIndex.h).
+    // Keeps substring indexes (data/schema/Schema.h): SQLite's full-text tables with the trigram tokenizer, or
+    // (trigramTables) tables of the pieces kept in step by triggers (data/search/TrigramIndex.h).
     bool substringIndexes = false;
     bool trigramTables = false;
     // Widens a column: table, column, then its type.

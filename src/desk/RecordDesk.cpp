@@ -1,6 +1,6 @@
 #include "desk/RecordDesk.h"
 
-#include "data/RecordPosition.h"
+#include "data/records/RecordPosition.h"
 #include "desk/Asking.h"
 #include "platform/Responder.h"
 

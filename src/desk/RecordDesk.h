@@ -1,13 +1,13 @@
 #pragma once
 
 #include "data/Connections.h"
-#include "data/RecordKinds.h"
-#include "data/RecordStore.h"
+#include "data/records/RecordStore.h"
+#include "data/schema/RecordKinds.h"
 
 #include <QString>
 #include <QStringView>
 
-// The record store's operations as the operator meets them at the desk (data/RecordStore.h): what
+// The record store's operations as the operator meets them at the desk (data/records/RecordStore.h): what
 // they tell is shown through the responder, in order, and their questions are asked.
 namespace ambrel::desk {
 

@@ -1,6 +1,6 @@
 #include "details/LookupReply.h"
 
-#include "data/ItemColumns.h"
+#include "data/schema/ItemColumns.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Pictures.h"

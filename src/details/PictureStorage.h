@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RecordPictures.h"
+#include "data/records/RecordPictures.h"
 
 #include <QImage>
 #include <QString>
@@ -12,7 +12,7 @@ class Database;
 // Writing record pictures: one row per record in the picture table of its database (Pictures, or
 // on ODBC Picturesu and Picturesl for users and locations), the JPEG bytes bound as binary, or as
 // one line of Base64 text where the back end keeps pictures as text. Reading them back is the
-// record store's (data/RecordPictures.h).
+// record store's (data/records/RecordPictures.h).
 namespace ambrel::datastore {
 
 // Stores the picture under the record ID, replacing the stored one, or removes the stored picture

@@ -1,6 +1,6 @@
 #include "details/PrintingRecords.h"
 
-#include "data/Schema.h"
+#include "data/schema/Schema.h"
 #include "details/Depreciation.h"
 #include "details/PictureStorage.h"
 #include "labels/WindowLink.h"

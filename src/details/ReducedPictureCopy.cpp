@@ -4,7 +4,7 @@
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/RecordByKey.h"
+#include "data/records/RecordByKey.h"
 #include "details/PictureStorage.h"
 #include "platform/Application.h"
 #include "platform/Database.h"

@@ -2,8 +2,8 @@
 
 #include "core/Init.h"
 #include "data/Connections.h"
-#include "data/RecordKinds.h"
-#include "data/RecordStore.h"
+#include "data/records/RecordStore.h"
+#include "data/schema/RecordKinds.h"
 #include "import/RecordWriter.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"

@@ -2,8 +2,8 @@
 
 #include "core/Init.h"
 #include "data/Connections.h"
-#include "data/RecordByKey.h"
 #include "data/SqlDialect.h"
+#include "data/records/RecordByKey.h"
 
 #include <QSet>
 #include <QStringList>

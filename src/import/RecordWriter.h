@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RecordKinds.h"
+#include "data/schema/RecordKinds.h"
 #include "import/ImportReport.h"
 #include "import/RecordValues.h"
 #include "platform/Database.h"

@@ -1,6 +1,6 @@
 #include "labels/LabelEngine.h"
 
-#include "data/UpgradeExport.h"
+#include "data/dump/DumpExport.h"
 #include "labels/Barcodes.h"
 #include "labels/LayoutFiles.h"
 #include "platform/Numbers.h"

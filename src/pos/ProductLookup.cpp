@@ -3,10 +3,10 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/ItemColumns.h"
-#include "data/RecordByKey.h"
-#include "data/RecordPictures.h"
 #include "data/booking/RecordLookup.h"
+#include "data/records/RecordByKey.h"
+#include "data/records/RecordPictures.h"
+#include "data/schema/ItemColumns.h"
 
 namespace ambrel::pos {
 

@@ -2,8 +2,8 @@
 
 #include "core/Init.h"
 #include "data/Gateway.h"
-#include "data/RecordStore.h"
 #include "data/RowWindow.h"
+#include "data/records/RecordStore.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 

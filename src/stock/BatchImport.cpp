@@ -3,8 +3,8 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/ItemColumns.h"
-#include "data/RecordByKey.h"
+#include "data/records/RecordByKey.h"
+#include "data/schema/ItemColumns.h"
 #include "details/ItemLookup.h"
 #include "platform/Dates.h"
 

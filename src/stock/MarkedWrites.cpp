@@ -3,13 +3,13 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Gateway.h"
-#include "data/ItemColumns.h"
-#include "data/RecordByKey.h"
-#include "data/SchemaUpgrade.h"
 #include "data/Transactions.h"
 #include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/UnsettledWrites.h"
+#include "data/records/RecordByKey.h"
+#include "data/schema/ItemColumns.h"
+#include "data/upgrade/SchemaUpgrade.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "stock/ScanFile.h"
 
 #include "data/Gateway.h"
-#include "data/ItemColumns.h"
-#include "data/RecordByKey.h"
 #include "data/SqlDialect.h"
+#include "data/records/RecordByKey.h"
+#include "data/schema/ItemColumns.h"
 #include "import/CSVRecordSet.h"
 #include "platform/Numbers.h"
 

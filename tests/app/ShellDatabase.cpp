@@ -4,7 +4,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/Setup.h"
+#include "data/upgrade/Setup.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/SchemaUpgrade.h"
-#include "data/Setup.h"
+#include "data/upgrade/SchemaUpgrade.h"
+#include "data/upgrade/Setup.h"
 
 namespace {
 

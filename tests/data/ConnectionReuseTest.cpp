@@ -1,14 +1,14 @@
 // Connections given back are reused, and what a caller receives behaves as a new connection: on the
 // embedded files and on the MySQL server.
 #include "data/BackendTest.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
 
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/ConnectionPool.h"
 #include "data/Connections.h"
-#include "data/DatabaseBackup.h"
 #include "data/Gateway.h"
+#include "data/dump/DatabaseBackup.h"
 #include "platform/RecordSet.h"
 #include "support/WaitFor.h"
 

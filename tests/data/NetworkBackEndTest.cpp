@@ -5,7 +5,7 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
-#include "data/Setup.h"
+#include "data/upgrade/Setup.h"
 #include "support/TestServices.h"
 
 namespace {

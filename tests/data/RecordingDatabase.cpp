@@ -1,6 +1,6 @@
 #include "data/RecordingDatabase.h"
 
-#include "data/Schema.h"
+#include "data/schema/Schema.h"
 #include "platform/MemoryRecordSet.h"
 #include "platform/Text.h"
 

@@ -7,10 +7,10 @@
 #include "data/Gateway.h"
 #include "data/ServerClient.h"
 #include "data/ServerHandle.h"
-#include "data/Setup.h"
 #include "data/booking/BookingStep.h"
 #include "data/server/ServerPeer.h"
 #include "data/server/TcpServerClient.h"
+#include "data/upgrade/Setup.h"
 #include "platform/MemoryRecordSet.h"
 
 #include <QHostAddress>

@@ -5,8 +5,8 @@
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
 #include "data/Connections.h"
-#include "data/SchemaUpgrade.h"
 #include "data/SqlDialect.h"
+#include "data/upgrade/SchemaUpgrade.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/Init.h"
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
-#include "data/SchemaUpgrade.h"
+#include "data/upgrade/SchemaUpgrade.h"
 #include "details/DetailsTest.h"
 #include "details/PictureStorage.h"
 #include "platform/Pictures.h"

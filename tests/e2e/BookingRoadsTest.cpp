@@ -11,7 +11,7 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -239,13 +239,14 @@ TEST_F(BookingRoadsTest, AReturnAtTheTillIsBookedWithItsPricesAndPrintedAsARetur
 TEST_F(BookingRoadsTest, AnEarlierVersionsUnchangedInvoiceIsBroughtUpToDateAndAChangedLayoutKept) {
     install();
     const QDir layouts(QDir(home_.path()).filePath(u"LabelTemplates"_s));
-    const QByteArray earlierInvoice = bytesOf(kSource + u"/tests/upgrade/earlier/16da293/LabelTemplates/Invoice"_s);
+    const QByteArray earlierInvoice =
+        bytesOf(kSource + u"/tests/data/upgrade/earlier/16da293/LabelTemplates/Invoice"_s);
     const QByteArray invoice = bytesOf(kSource + u"/data/LabelTemplates/Invoice"_s);
     const QByteArray receipt = bytesOf(kSource + u"/data/LabelTemplates/Shipping Receipt"_s);
     ASSERT_NE(earlierInvoice, invoice);
     // The earlier version's receipt with a line of the operator's own.
     const QByteArray ownReceipt =
-        bytesOf(kSource + u"/tests/upgrade/earlier/16da293/LabelTemplates/Shipping Receipt"_s) +
+        bytesOf(kSource + u"/tests/data/upgrade/earlier/16da293/LabelTemplates/Shipping Receipt"_s) +
         "<Text|X=2|Y=2|W=80|H=5|Data=\"Our own\"|Font=Arial|Size=8|Style=|Align=|>\r";
     for (const auto& [name, bytes] :
          {std::pair{u"Invoice"_s, earlierInvoice}, std::pair{u"Shipping Receipt"_s, ownReceipt}}) {

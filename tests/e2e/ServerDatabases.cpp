@@ -3,7 +3,7 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
 
 #include <QDir>
 #include <QFile>

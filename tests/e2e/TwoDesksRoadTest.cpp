@@ -15,10 +15,10 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/RecordStore.h"
-#include "data/Schema.h"
-#include "data/SubstringIndex.h"
 #include "data/TestBackends.h"
+#include "data/records/RecordStore.h"
+#include "data/schema/Schema.h"
+#include "data/search/SubstringIndex.h"
 
 #include <QCoreApplication>
 #include <QDir>

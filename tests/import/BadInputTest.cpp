@@ -4,7 +4,7 @@
 #include "ImportTest.h"
 
 #include "core/Init.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -4,8 +4,8 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
-#include "data/TakenRun.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
+#include "data/records/TakenRun.h"
 #include "platform/SqlDatabase.h"
 #include "support/TestServices.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
 #include "import/CSVRecordSet.h"
 #include "import/HandheldSync.h"
 

@@ -5,8 +5,8 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/DataTest.h"
-#include "data/RecordStore.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
+#include "data/records/RecordStore.h"
 #include "import/RecordImport.h"
 
 #include <QDir>

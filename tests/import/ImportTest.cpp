@@ -2,8 +2,8 @@
 
 #include "core/Init.h"
 #include "data/Connections.h"
-#include "data/RecordKinds.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
+#include "data/schema/RecordKinds.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 // by the engine read back by two independent readers.
 
 #include "core/BarcodeText.h"
-#include "data/UpgradeExport.h"
+#include "data/dump/DumpExport.h"
 #include "labels/Barcodes.h"
 #include "labels/LabelEngine.h"
 #include "labels/LabelTest.h"

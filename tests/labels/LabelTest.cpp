@@ -2,7 +2,7 @@
 
 #include "core/Init.h"
 #include "data/Gateway.h"
-#include "data/Setup.h"
+#include "data/upgrade/Setup.h"
 #include "labels/LabelServices.h"
 #include "labels/PrintDriver.h"
 #include "labels/Renderer.h"

@@ -7,7 +7,7 @@
 #include "app/ShippedFiles.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
-#include "data/Setup.h"
+#include "data/upgrade/Setup.h"
 #include "labels/LabelServices.h"
 #include "labels/Parselabels.h"
 #include "net/ServerSocket.h"

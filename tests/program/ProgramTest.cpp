@@ -9,7 +9,7 @@
 #include "app/ShellDatabase.h"
 #include "app/splashscreen.h"
 #include "core/Init.h"
-#include "data/RecordKinds.h"
+#include "data/schema/RecordKinds.h"
 #include "desk/RecordDesk.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"

@@ -6,7 +6,7 @@
 #include "app/App.h"
 #include "app/Menu.h"
 #include "core/Init.h"
-#include "data/RecordKinds.h"
+#include "data/schema/RecordKinds.h"
 #include "import/RecordImport.h"
 #include "platform/Text.h"
 #include "platform/widgets/EditField.h"

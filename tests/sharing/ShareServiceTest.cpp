@@ -4,7 +4,7 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
 #include "support/LogCapture.h"
 #include "support/WaitFor.h"
 

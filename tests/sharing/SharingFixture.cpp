@@ -3,7 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
 #include "net/OpenFiles.h"
 #include "sharing/ShareAccess.h"
 #include "sharing/ShareConnection.h"

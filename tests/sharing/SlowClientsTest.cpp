@@ -9,7 +9,7 @@
 #include "sharing/SharingFixture.h"
 
 #include "core/Init.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
 #include "support/LogCapture.h"
 #include "support/WaitFor.h"
 

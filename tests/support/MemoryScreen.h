@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RecordScreen.h"
+#include "data/records/RecordScreen.h"
 
 #include <QHash>
 #include <QString>

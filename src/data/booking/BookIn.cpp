@@ -3,11 +3,11 @@
 #include "core/BookingMode.h"
 #include "core/Init.h"
 #include "core/RecordWords.h"
-#include "data/ItemColumns.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/ItemRules.h"
 #include "data/booking/RecordLookup.h"
+#include "data/schema/ItemColumns.h"
 #include "platform/Application.h"
 #include "platform/Text.h"
 

@@ -1,9 +1,9 @@
 #include "data/booking/BookingRecords.h"
 
 #include "core/Init.h"
-#include "data/ItemColumns.h"
-#include "data/RecordByKey.h"
 #include "data/booking/DueBack.h"
+#include "data/records/RecordByKey.h"
+#include "data/schema/ItemColumns.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"

@@ -1,11 +1,11 @@
 #include "data/booking/RecordChange.h"
 
 #include "core/Init.h"
-#include "data/ItemColumns.h"
-#include "data/RecordByKey.h"
 #include "data/booking/LostAnswers.h"
 #include "data/booking/MoneyBox.h"
 #include "data/booking/PendingItems.h"
+#include "data/records/RecordByKey.h"
+#include "data/schema/ItemColumns.h"
 #include "platform/Text.h"
 
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/RecordByKey.h"
+#include "data/records/RecordByKey.h"
 
 #include <functional>
 

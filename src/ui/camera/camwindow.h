@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/CaptureCodes.h"
-#include "data/RecordKinds.h"
+#include "data/schema/RecordKinds.h"
 #include "platform/widgets/Window.h"
 
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "core/Init.h"
 #include "core/RecordWords.h"
-#include "data/LikePattern.h"
-#include "data/RecordKinds.h"
+#include "data/schema/RecordKinds.h"
+#include "data/search/LikePattern.h"
 #include "platform/Text.h"
 #include "platform/widgets/Window.h"
 

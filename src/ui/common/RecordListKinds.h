@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/ListCells.h"
-#include "data/ListReader.h"
+#include "data/schema/ListCells.h"
+#include "data/search/ListReader.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "ui/main/ItemDetailLists.h"
 
-#include "data/ItemColumns.h"
+#include "data/schema/ItemColumns.h"
 #include "details/Depreciation.h"
 #include "platform/Dates.h"
 #include "platform/Responder.h"

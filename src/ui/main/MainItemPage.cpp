@@ -1,4 +1,4 @@
-#include "data/ItemColumns.h"
+#include "data/schema/ItemColumns.h"
 #include "ui/main/MainRows.h"
 #include "ui/main/MainTables.h"
 

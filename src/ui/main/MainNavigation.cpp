@@ -3,7 +3,7 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
-#include "data/DatabaseBackup.h"
+#include "data/dump/DatabaseBackup.h"
 #include "navigation/NavigationMenus.h"
 #include "navigation/PersonalityFiles.h"
 #include "navigation/RecordWordCaptions.h"

@@ -1,7 +1,7 @@
 #include "ui/main/MenuButtons.h"
 
 #include "core/Init.h"
-#include "data/ItemColumns.h"
+#include "data/schema/ItemColumns.h"
 #include "labels/LayoutFiles.h"
 #include "labels/Parselabels.h"
 #include "navigation/CommandCodes.h"

@@ -1,5 +1,5 @@
 #include "core/Init.h"
-#include "data/ItemColumns.h"
+#include "data/schema/ItemColumns.h"
 #include "import/Importstuff.h"
 #include "mainmod/RecordListPaging.h"
 #include "mainmod/RecordTexts.h"

@@ -1,9 +1,9 @@
 #include "ui/main/RecordOpening.h"
 
 #include "core/Init.h"
-#include "data/RecordKinds.h"
-#include "data/RecordPosition.h"
-#include "data/RecordStore.h"
+#include "data/records/RecordPosition.h"
+#include "data/records/RecordStore.h"
+#include "data/schema/RecordKinds.h"
 #include "desk/RecordDesk.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"

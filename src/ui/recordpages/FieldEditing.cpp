@@ -2,8 +2,8 @@
 
 #include "core/EditRight.h"
 #include "core/Init.h"
-#include "data/ItemColumns.h"
-#include "data/RecordStore.h"
+#include "data/records/RecordStore.h"
+#include "data/schema/ItemColumns.h"
 #include "desk/RecordDesk.h"
 #include "platform/Text.h"
 #include "platform/widgets/EditField.h"

@@ -6,7 +6,7 @@
 // status and last-updated lines in step, mark the record as changed at every key, walk the fields
 // on Return, and open the value-list editor, the internet lookup, the money box and the item
 // field's context menu.
-#include "data/RecordKinds.h"
+#include "data/schema/RecordKinds.h"
 
 namespace ambrel::ui {
 class MainWindow;

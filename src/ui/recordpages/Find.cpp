@@ -1,7 +1,7 @@
 #include "ui/recordpages/Find.h"
 
 #include "core/Init.h"
-#include "data/RecordStore.h"
+#include "data/records/RecordStore.h"
 #include "desk/RecordDesk.h"
 #include "import/Importstuff.h"
 #include "platform/Responder.h"

@@ -1,7 +1,7 @@
 #include "ui/recordpages/LoanLists.h"
 
-#include "data/RecordPosition.h"
-#include "data/RecordStore.h"
+#include "data/records/RecordPosition.h"
+#include "data/records/RecordStore.h"
 #include "platform/Dates.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"

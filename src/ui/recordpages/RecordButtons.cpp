@@ -1,6 +1,6 @@
 #include "ui/recordpages/RecordButtons.h"
 
-#include "data/RecordStore.h"
+#include "data/records/RecordStore.h"
 #include "desk/Asking.h"
 #include "desk/BookingDesk.h"
 #include "desk/RecordDesk.h"

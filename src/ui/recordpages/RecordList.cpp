@@ -4,7 +4,7 @@
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/RecordStore.h"
+#include "data/records/RecordStore.h"
 #include "desk/Asking.h"
 #include "desk/RecordDesk.h"
 #include "import/Importstuff.h"

@@ -1,6 +1,6 @@
 #include "ui/recordpages/RecordPageSupport.h"
 
-#include "data/RecordStoreSupport.h"
+#include "data/records/RecordStoreSupport.h"
 #include "platform/widgets/Control.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/MainWindow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RecordKinds.h"
+#include "data/schema/RecordKinds.h"
 #include "platform/widgets/Events.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ui/recordpages/RecordPages.h"
 
-#include "data/RecordStore.h"
+#include "data/records/RecordStore.h"
 #include "ui/main/ItemDetailRecords.h"
 #include "ui/main/MainServices.h"
 #include "ui/recordpages/DetailPanel.h"

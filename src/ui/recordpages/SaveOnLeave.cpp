@@ -1,7 +1,7 @@
 #include "ui/recordpages/SaveOnLeave.h"
 
 #include "core/EditRight.h"
-#include "data/RecordStore.h"
+#include "data/records/RecordStore.h"
 #include "desk/RecordDesk.h"
 #include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"

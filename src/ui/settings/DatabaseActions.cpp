@@ -2,9 +2,9 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
-#include "data/UpgradeExport.h"
-#include "data/UpgradeFiles.h"
-#include "data/UpgradeImport.h"
+#include "data/dump/DumpExport.h"
+#include "data/dump/DumpFiles.h"
+#include "data/dump/DumpImport.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/widgets/CheckBox.h"

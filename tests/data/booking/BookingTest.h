@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/BackendTest.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
 #include "desk/FieldValues.h"
 #include "desk/HandheldBatch.h"
 #include "desk/SaleLines.h"

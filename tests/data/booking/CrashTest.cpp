@@ -9,8 +9,8 @@
 #include "data/Connections.h"
 #include "data/DataTest.h"
 #include "data/Gateway.h"
+#include "data/TestDatabases.h"
 #include "data/Transactions.h"
-#include "data/UpgradeTestSupport.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/PendingItems.h"
 

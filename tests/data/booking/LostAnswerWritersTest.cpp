@@ -6,8 +6,8 @@
 #include "data/booking/RelayedBookingTest.h"
 
 #include "core/Init.h"
-#include "data/UpgradeImport.h"
 #include "data/booking/LostAnswers.h"
+#include "data/dump/DumpImport.h"
 #include "desk/BookingDesk.h"
 #include "import/RecordImport.h"
 #include "platform/Application.h"

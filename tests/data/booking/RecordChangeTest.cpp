@@ -6,10 +6,10 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/Schema.h"
-#include "data/SchemaUpgrade.h"
 #include "data/Transactions.h"
 #include "data/booking/PendingItems.h"
+#include "data/schema/Schema.h"
+#include "data/upgrade/SchemaUpgrade.h"
 #include "desk/BookingDesk.h"
 
 #include <functional>

@@ -8,7 +8,7 @@
 // the save is printed on a line of its own, each question after "asked: " (answered No), and then
 // "saved" or "not saved".
 #include "core/Datastore.h"
-#include "data/RecordStore.h"
+#include "data/records/RecordStore.h"
 #include "support/MemoryScreen.h"
 
 #include <QCoreApplication>

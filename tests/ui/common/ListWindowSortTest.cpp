@@ -4,15 +4,15 @@
 // window's search finds the rows that a scan of every row finds, in the scan's order, through the
 // items' substring index where the back end keeps one.
 #include "data/BackendTest.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
 
 #include "app/PluginControls.h"
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/LikePattern.h"
-#include "data/Schema.h"
-#include "data/SubstringIndex.h"
+#include "data/schema/Schema.h"
+#include "data/search/LikePattern.h"
+#include "data/search/SubstringIndex.h"
 #include "platform/RecordSet.h"
 #include "platform/widgets/ListBox.h"
 #include "ui/common/CommonControls.h"

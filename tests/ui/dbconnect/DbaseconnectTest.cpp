@@ -8,7 +8,7 @@
 #include "data/ServerClient.h"
 #include "data/ServerHandle.h"
 #include "data/TestBackends.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CheckBox.h"
 #include "platform/widgets/PopupMenu.h"

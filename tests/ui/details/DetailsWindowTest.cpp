@@ -5,7 +5,7 @@
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/Setup.h"
+#include "data/upgrade/Setup.h"
 #include "details/LookupClient.h"
 #include "support/NamedDatabase.h"
 #include "ui/main/ItemDetails.h"

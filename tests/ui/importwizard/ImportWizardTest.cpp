@@ -5,7 +5,7 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
 #include "platform/Pictures.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CheckBox.h"

@@ -9,8 +9,8 @@
 #include "data/BackendTest.h"
 #include "data/ConnectionPool.h"
 #include "data/Connections.h"
-#include "data/Setup.h"
 #include "data/TestBackends.h"
+#include "data/upgrade/Setup.h"
 #include "support/DroppingRelay.h"
 #include "support/TestServices.h"
 

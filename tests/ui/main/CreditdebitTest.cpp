@@ -3,7 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/Setup.h"
+#include "data/upgrade/Setup.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/Grab.h"
 #include "platform/widgets/WindowInstance.h"

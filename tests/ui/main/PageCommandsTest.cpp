@@ -3,7 +3,7 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
-#include "data/Setup.h"
+#include "data/upgrade/Setup.h"
 #include "import/Importstuff.h"
 #include "labels/Parselabels.h"
 #include "platform/widgets/EditField.h"

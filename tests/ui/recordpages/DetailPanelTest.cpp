@@ -3,7 +3,7 @@
 #include "ui/recordpages/RecordPagesTest.h"
 
 #include "core/Init.h"
-#include "data/RecordStore.h"
+#include "data/records/RecordStore.h"
 #include "desk/Asking.h"
 #include "desk/RecordDesk.h"
 #include "platform/Dates.h"

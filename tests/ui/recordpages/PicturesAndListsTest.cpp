@@ -4,7 +4,7 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
-#include "data/RecordStore.h"
+#include "data/records/RecordStore.h"
 #include "desk/Asking.h"
 #include "desk/RecordDesk.h"
 #include "platform/Dates.h"

@@ -5,7 +5,7 @@
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/RecordStore.h"
+#include "data/records/RecordStore.h"
 #include "import/Importstuff.h"
 #include "labels/LabelServices.h"
 #include "labels/Parselabels.h"

@@ -2,7 +2,7 @@
 
 #include "ui/records/RecordPageTest.h"
 
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
 
 #include "platform/widgets/Control.h"
 #include "platform/widgets/EditField.h"

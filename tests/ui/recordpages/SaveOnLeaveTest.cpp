@@ -3,7 +3,7 @@
 
 #include "core/EditRight.h"
 #include "core/Init.h"
-#include "data/RecordStore.h"
+#include "data/records/RecordStore.h"
 #include "desk/Asking.h"
 #include "desk/RecordDesk.h"
 #include "platform/widgets/PagePanel.h"

@@ -4,8 +4,8 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
-#include "data/RecordStore.h"
-#include "data/UpgradeTestSupport.h"
+#include "data/TestDatabases.h"
+#include "data/records/RecordStore.h"
 #include "desk/Asking.h"
 #include "desk/RecordDesk.h"
 #include "platform/widgets/ListBox.h"

@@ -2,7 +2,7 @@
 
 #include "data/BackendTest.h"
 
-#include "data/RecordPictures.h"
+#include "data/records/RecordPictures.h"
 #include "platform/RecordSet.h"
 #include "ui/main/BookingCommands.h"
 #include "ui/main/MainWindow.h"

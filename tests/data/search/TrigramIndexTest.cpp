@@ -1,0 +1,368 @@
+// The items' substring index on MariaDB: a database that an earlier version made gets it at the next
+// start, filled from its rows in steps; after writes by another connection that does not go through
+// the program (the server's own client), the search through it finds exactly the rows of the scan
+// of every row, in the scan's order, before the notes of those writes go into it and after. Where it
+// cannot be made (no right to make triggers, a collation that compares otherwise than character by
+// character) the search scans, and the log says why.
+#include "data/BackendTest.h"
+#include "data/TestDatabases.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/booking/AnotherDesk.h"
+#include "data/records/RecordStore.h"
+#include "data/schema/Schema.h"
+#include "data/search/SubstringIndex.h"
+#include "data/upgrade/SchemaUpgrade.h"
+#include "data/upgrade/Setup.h"
+#include "data/upgrade/SubstringIndexUpkeep.h"
+#include "support/LogCapture.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <future>
+#include <vector>
+
+namespace ambrel::databaseutils {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::Backend;
+
+constexpr int kContainingFind = 10;
+
+class TrigramIndexTest : public testing::BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (HasFatalFailure()) return;
+        testing::setUpDatabases();
+    }
+
+    static const SchemaTable& items() { return *schemaTable(u"items"); }
+
+    // A statement on the item database by the test's own connection, beside the program.
+    void outside(const QString& statement, const QVariantList& values = {}) {
+        ASSERT_TRUE(server_->exec(u"use `%1`"_s.arg(init::itemsbase)));
+        EXPECT_TRUE(server_->exec(statement, values)) << statement.toStdString();
+    }
+    // How many writes to the item database have come to their trigger's note, and wait there for
+    // a note that another transaction holds.
+    int waitingAtTheirNotes() {
+        const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+        const QStringList waiting =
+            server_->column(u"select count(*) from information_schema.processlist where db = ? and info like ?"_s,
+                            {init::itemsbase, u"insert ignore into %1 %"_s.arg(names.pending)});
+        return waiting.value(0).toInt();
+    }
+    // Until so many wait, for ten seconds at most; whether they do.
+    bool untilWaiting(int writes) {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (waitingAtTheirNotes() >= writes) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    // As an earlier version left the database: no substring index, no sort keys.
+    void dropTheIndexes() {
+        const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+        for (const QString& trigger : names.triggers) outside(u"drop trigger if exists "_s + trigger);
+        QStringList tables = names.tables();
+        tables << names.numbers;
+        for (const QString& table : tables) outside(u"drop table if exists "_s + table);
+        for (int cell = 0; cell < 6; ++cell)
+            outside(u"alter table items drop column if exists items_sort%1"_s.arg(cell));
+    }
+    static void fold() {
+        OpenDatabase db(init::itemsbase);
+        for (int step = 0; step < 100; ++step) {
+            const SubstringIndexStep done = stepSubstringIndex(*db, items(), 2);
+            ASSERT_NE(done, SubstringIndexStep::Failed);
+            if (done == SubstringIndexStep::Done) break;
+        }
+        db.close();
+    }
+    static qint64 outsideTheIndex() {
+        OpenDatabase db(init::itemsbase);
+        const qint64 count = rowsOutsideSubstringIndex(*db, items(), 1000);
+        db.close();
+        return count;
+    }
+    static bool hasIndex() {
+        OpenDatabase db(init::itemsbase);
+        const bool there = hasSubstringIndex(*db, *items().substringIndex);
+        db.close();
+        return there;
+    }
+    // A desk's start, as the program makes its databases ready.
+    static platform::Status start() {
+        init::initialsetup = init::SetupState::Ready;
+        return initialisedatabasesA();
+    }
+    // The rows of the index's table of pieces and of its state.
+    QStringList indexRows() {
+        const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+        return server_->column(u"select concat_ws(' ', gram, id) from `%1`.%2 order by gram, id"_s.arg(init::itemsbase,
+                                                                                                       names.index)) +
+               server_->column(u"select concat_ws(' ', columns, filling, coalesce(upto, '-')) from `%1`.%2"_s.arg(
+                   init::itemsbase, names.state));
+    }
+    // The IDs a search finds, in its order.
+    static QStringList ids(const datastore::SearchQuery& query) {
+        OpenDatabase db(init::itemsbase);
+        Rows rows = datasqlselect(*db, query.statement, query.values);
+        EXPECT_TRUE(rows) << rows.reason().toStdString();
+        QStringList found;
+        for (; rows && !rows->eof(); rows->moveNext()) found << rows->value(1).toString();
+        rows.reset();
+        db.close();
+        return found;
+    }
+    static datastore::SearchQuery search(const QString& text) {
+        OpenDatabase db(init::itemsbase);
+        datastore::SearchQuery query = datastore::searchquerybuilder(*db, 0, text, kContainingFind);
+        db.close();
+        return query;
+    }
+    // The search box's search finds the scan's rows in the scan's order, through the index or not.
+    static void expectTheScansRows(const QStringList& texts, bool throughIndex) {
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            const datastore::SearchQuery query = search(text);
+            EXPECT_EQ(ids(query), ids(datastore::searchquerybuilder(0, text, kContainingFind)));
+            EXPECT_EQ(query.statement.contains(u"items_search"_s), throughIndex);
+        }
+    }
+};
+
+TEST_P(TrigramIndexTest, AnotherConnectionsWritesAreFoundThroughTheIndexInTheScansOrder) {
+    for (const auto& [id, column, text] : {std::tuple{u"A01"_s, u"itemfield1"_s, u"Ladder"_s},
+                                           {u"A02"_s, u"itemfield2"_s, u"crème brûlée"_s},
+                                           {u"A03"_s, u"itemfield36"_s, u"saw\U0001F600blade"_s},
+                                           {u"A04"_s, u"itemfield20"_s, u"100% cotton"_s},
+                                           {u"A05"_s, u"itemfield5"_s, u"SN-LAD"_s},
+                                           {u"A06"_s, u"itemfield16"_s, u"ladder rack"_s}}) {
+        testing::execute(init::itemsbase, u"insert into items (itemfield0, %1) values (?, ?)"_s.arg(column),
+                         {id, text});
+    }
+    // A database an earlier version made: the start makes the index and its rows go in in steps.
+    dropTheIndexes();
+    ASSERT_FALSE(hasIndex());
+    init::initialsetup = init::SetupState::Ready;
+    ASSERT_TRUE(initialisedatabasesA());
+    EXPECT_TRUE(hasIndex());
+    EXPECT_EQ(outsideTheIndex(), 6);
+    const QStringList texts = {u"ladder"_s, u"LADDER"_s, u"creme"_s, u"brûl"_s, u"\U0001F600bl"_s, u"% co"_s,
+                               u"lad"_s,    u"SN-"_s,    u"rack "_s, u"r r"_s,  u"nothing"_s};
+    expectTheScansRows(texts, true);
+    fold();
+    EXPECT_EQ(outsideTheIndex(), 0);
+    expectTheScansRows(texts, true);
+    EXPECT_EQ(liveIndexes(testing::Role::Items).filter(u"items_sort"_s).size(), 6);
+
+    // The server's own client writes: a new row, a changed text, one changed only in its letters and
+    // one only in its trailing blanks, an ID renamed, a row deleted, a text emptied, and a column the
+    // index does not hold.
+    outside(u"insert into items (itemfield0, itemfield3) values ('B01', 'Step LADDER')"_s);
+    outside(u"update items set itemfield1 = 'Ladder rack' where itemfield0 = 'A01'"_s);
+    outside(u"update items set itemfield2 = 'CRÈME BRÛLÉE' where itemfield0 = 'A02'"_s);
+    outside(u"update items set itemfield16 = 'ladder rack  ' where itemfield0 = 'A06'"_s);
+    outside(u"update items set itemfield0 = 'A99' where itemfield0 = 'A05'"_s);
+    outside(u"delete from items where itemfield0 = 'A04'"_s);
+    outside(u"update items set itemfield36 = null where itemfield0 = 'A03'"_s);
+    outside(u"update items set itemfield7 = 'OUT' where itemfield0 = 'A01'"_s);
+    const QStringList after = texts + QStringList{u"k  "_s, u"p LA"_s, u"er ra"_s};
+    expectTheScansRows(after, true);
+    EXPECT_GT(outsideTheIndex(), 0);
+    fold();
+    EXPECT_EQ(outsideTheIndex(), 0);
+    expectTheScansRows(after, true);
+}
+
+// Another desk's writes of items whose earlier changes are still noted, while a step holds those
+// notes and is about to bring the items' pieces in (the holder's column, as a booking writes it; a
+// delete; a new row under a deleted item's ID): each waits for the step's commit and then commits
+// itself; neither the step nor a write is ended by a deadlock between them.
+TEST_P(TrigramIndexTest, WritesOfNotedItemsCommitWhileAStepHoldsTheirNotes) {
+    stopSubstringIndexUpkeep();
+    for (const auto& [id, text] :
+         {std::pair{u"A01"_s, u"Ladder"_s}, {u"A02"_s, u"Hand saw"_s}, {u"A03"_s, u"Drill"_s}, {u"A04"_s, u"Hammer"_s}})
+        outside(u"insert into items (itemfield0, itemfield1) values (?, ?)"_s, {id, text});
+    fold();
+    outside(u"update items set itemfield1 = 'Step ladder' where itemfield0 = 'A01'"_s);
+    outside(u"update items set itemfield1 = 'Saw' where itemfield0 = 'A02'"_s);
+    outside(u"delete from items where itemfield0 = 'A03'"_s);
+    outside(u"update items set itemfield1 = 'Claw hammer' where itemfield0 = 'A04'"_s);
+    ASSERT_EQ(outsideTheIndex(), 4);
+    ASSERT_TRUE(items().substringIndex->columns.contains(u"itemfield12"_s));
+    const QStringList writes = {
+        u"update items set itemfield12 = 'U1', itemfield7 = 'OUT' where itemfield0 = 'A01'"_s,
+        u"delete from items where itemfield0 = 'A02'"_s,
+        u"insert into items (itemfield0, itemfield1) values ('A03', 'Drill bits')"_s,
+    };
+    std::vector<std::future<QString>> written;
+    bool held = false;
+    setStatementTrace([&](const QString& statement) {
+        if (held || !statement.startsWith(u"insert ignore into items_search "_s)) return;
+        held = true;
+        for (const QString& write : writes)
+            written.push_back(testing::anotherDesksWrite(Backend::MySql, init::itemsbase, write));
+        EXPECT_TRUE(untilWaiting(int(writes.size())));
+    });
+    SubstringIndexStep stepped = SubstringIndexStep::Failed;
+    {
+        OpenDatabase db(init::itemsbase);
+        stepped = stepSubstringIndex(*db, items(), 100);
+        db.close();
+    }
+    setStatementTrace({});
+    ASSERT_TRUE(held);
+    EXPECT_NE(stepped, SubstringIndexStep::Failed);
+    EXPECT_NE(stepped, SubstringIndexStep::Busy);
+    for (qsizetype n = 0; n < writes.size(); ++n)
+        EXPECT_EQ(written.at(std::size_t(n)).get(), QString()) << writes.at(n).toStdString();
+    // The writes are noted, and go into the index as the others did.
+    EXPECT_EQ(outsideTheIndex(), 3);
+    fold();
+    EXPECT_EQ(outsideTheIndex(), 0);
+    expectTheScansRows({u"ladder"_s, u"saw"_s, u"drill"_s, u"bits"_s, u"hammer"_s, u"claw"_s}, true);
+}
+
+// Two desks that start at once on a database of an earlier version: the second desk's start runs
+// whole before each statement of the first one's fitting of the index, and a third connection
+// inserts, changes and deletes items after it. One index is made, with one state, every write
+// commits and the searches find it.
+TEST_P(TrigramIndexTest, TwoStartsAtOnceMakeOneIndexWhileAThirdConnectionWrites) {
+    stopSubstringIndexUpkeep();
+    outside(u"insert into items (itemfield0, itemfield1) values ('A01', 'Ladder')"_s);
+    const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+    // The first desk's statements from its first look into the catalog for the index to its state.
+    const auto making = [&](const QStringList& statements) {
+        const auto from = [&](const QString& start, qsizetype at) {
+            for (; at < statements.size(); ++at)
+                if (statements.at(at).startsWith(start)) return at;
+            return qsizetype(-1);
+        };
+        const qsizetype first = from(u"select count(*) from information_schema.tables"_s, 0);
+        const qsizetype last = from(u"insert into %1 "_s.arg(names.state), std::max<qsizetype>(first, 0));
+        return first < 0 || last < 0 ? QStringList() : statements.mid(first, last - first + 1);
+    };
+    dropTheIndexes();
+    traceStatements();
+    ASSERT_TRUE(start());
+    setStatementTrace({});
+    const QStringList steps = making(traced_);
+    ASSERT_GT(steps.size(), 10) << traced_.join(u'\n').toStdString();
+    for (qsizetype step = 0; step < steps.size(); ++step) {
+        SCOPED_TRACE("the second desk before " + steps.at(step).toStdString());
+        stopSubstringIndexUpkeep();
+        dropTheIndexes();
+        outside(u"insert into items (itemfield0, itemfield1) values (?, 'Gone')"_s, {u"D%1"_s.arg(step)});
+        qsizetype seen = -1;
+        bool second = false;
+        setStatementTrace([&](const QString& statement) {
+            if (second) return;
+            if (seen < 0 && !statement.startsWith(u"select count(*) from information_schema.tables"_s)) return;
+            if (++seen != step) return;
+            second = true;
+            EXPECT_TRUE(start());
+            outside(u"insert into items (itemfield0, itemfield1) values (?, ?)"_s,
+                    {u"W%1"_s.arg(step), u"Written %1"_s.arg(step)});
+            outside(u"update items set itemfield1 = ? where itemfield0 = 'A01'"_s, {u"Ladder %1"_s.arg(step)});
+            outside(u"delete from items where itemfield0 = ?"_s, {u"D%1"_s.arg(step)});
+        });
+        EXPECT_TRUE(start());
+        setStatementTrace({});
+        EXPECT_TRUE(second);
+        ASSERT_TRUE(hasIndex());
+        EXPECT_EQ(server_->column(u"select count(*) from `%1`.%2"_s.arg(init::itemsbase, names.state)),
+                  QStringList{u"1"_s});
+        fold();
+        EXPECT_EQ(outsideTheIndex(), 0);
+        expectTheScansRows({u"Written"_s, u"Ladder %1"_s.arg(step), u"Gone"_s}, true);
+    }
+}
+
+// A read of the index's state that the server refuses at a start (ended while another connection
+// held it) leaves the index and its rows as they were: nothing is dropped or made on a guess, and
+// the operator reads why.
+TEST_P(TrigramIndexTest, AStateThatCannotBeReadAtAStartLeavesTheIndexAsItWas) {
+    stopSubstringIndexUpkeep();
+    for (const auto& [id, text] : {std::pair{u"A01"_s, u"Ladder"_s}, {u"A02"_s, u"Hand saw"_s}})
+        outside(u"insert into items (itemfield0, itemfield1) values (?, ?)"_s, {id, text});
+    fold();
+    const QStringList before = indexRows();
+    ASSERT_GT(before.size(), 10);
+    {
+        testing::RefusingTable refusing(init::itemsbase, substringIndexNames(*items().substringIndex).state);
+        ASSERT_EQ(refusing.waitUntilHeld(), QString());
+        const platform::Status started = start();
+        EXPECT_TRUE(started.reason().contains(u"The search index of items could not be read; it is left as it is."_s))
+            << started.reason().toStdString();
+        EXPECT_GT(refusing.refused(), 0);
+    }
+    EXPECT_EQ(indexRows(), before);
+    expectTheScansRows({u"ladder"_s, u"saw"_s}, true);
+}
+
+TEST_P(TrigramIndexTest, WhereTheIndexCannotBeMadeTheSearchScansAndTheLogSaysWhy) {
+    struct Case {
+        const char* name;
+        QString change;  // what makes the index impossible
+        bool restrictedUser;
+        QString logged;
+    };
+    const QString user = u"notriggers%1"_s.arg(QCoreApplication::applicationPid());
+    const Case cases[] = {
+        {"a log-on without the right to make triggers", {}, true, u"its triggers cannot be made"_s},
+        // The key's type as the catalog writes it would go into the statements that make the index.
+        {"a key of a type that is no word with a width",
+         u"alter table items modify itemfield0 enum('A1', 'B1') not null"_s, false,
+         u"the type of its key, enum('A1','B1'), is not one that its tables can take"_s},
+        {"a collation whose equality is not the LIKE's",
+         u"alter table items convert to character set utf8mb4 collate utf8mb4_unicode_ci"_s, false,
+         u"compares texts otherwise than character by character"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::execute(init::itemsbase, u"delete from items"_s);
+        testing::execute(init::itemsbase, u"insert into items (itemfield0, itemfield1) values ('A1', 'Ladder')"_s);
+        dropTheIndexes();
+        if (!c.change.isEmpty()) outside(c.change);
+        const QString username = datastore::dbusername;
+        const QString password = datastore::dbpassword;
+        if (c.restrictedUser) {
+            ASSERT_TRUE(server_->exec(u"create user '%1'@'%' identified by 'pass'"_s.arg(user)));
+            for (const QString* name : {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase}) {
+                ASSERT_TRUE(server_->exec(
+                    u"grant select, insert, update, delete, create, drop, index, alter on `%1`.* to '%2'@'%'"_s.arg(
+                        *name, user)));
+            }
+            datastore::dbusername = user;
+            datastore::dbpassword = u"pass"_s;
+            resetConnections();
+        }
+        {
+            const testing::LogCapture log;
+            init::initialsetup = init::SetupState::Ready;
+            EXPECT_TRUE(initialisedatabasesA());
+            EXPECT_FALSE(log.lines().filter(c.logged).isEmpty()) << log.lines().join(u'\n').toStdString();
+        }
+        EXPECT_FALSE(hasIndex());
+        expectTheScansRows({u"ladder"_s, u"dde"_s}, false);
+        if (c.restrictedUser) {
+            datastore::dbusername = username;
+            datastore::dbpassword = password;
+            resetConnections();
+            server_->exec(u"drop user '%1'@'%'"_s.arg(user));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TrigramIndexTest, ::testing::Values(Backend::MySql), testing::backendParamName);
+
+}  // namespace
+}  // namespace ambrel::databaseutils
