@@ -6,6 +6,7 @@
 #include "data/search/SubstringIndex.h"
 #include "data/upgrade/DatabaseUpgrade.h"
 #include "data/upgrade/Setup.h"
+#include "platform/Application.h"
 #include "platform/Dates.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@ namespace {
 
 using std::chrono::milliseconds;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 // What a step aims to take: short beside what an operator notices, long enough that the index's own
 // work per transaction does not outweigh the rows.
@@ -88,8 +90,13 @@ private:
         busyPause_ = std::min(busyPause_ * 2, kLongestBusyPause);
     }
 
-    void failedAgain() {
+    void failedAgain(const Job& job) {
         if (++tries_ >= kTriesWhileFailing) {
+            // Else an index that stays half filled (a server that refuses the steps' statements) is
+            // never told: the searches stay right, only slower.
+            platform::logFailure(u"Search index of "_s + job.table,
+                                 u"its steps failed %1 times in a row and are left until the next start; the "
+                                 "searches test the rows outside it meanwhile"_s.arg(kTriesWhileFailing));
             finish();
         } else {
             schedule(kBusyPause);
@@ -127,7 +134,7 @@ private:
             if (held) {
                 tryAgainWhenFree();
             } else {
-                failedAgain();
+                failedAgain(job);
             }
             return;
         }
@@ -141,7 +148,7 @@ private:
             return;
         }
         if (done == SubstringIndexStep::Failed) {
-            failedAgain();
+            failedAgain(job);
             return;
         }
         tries_ = 0;

@@ -19,6 +19,7 @@
 #include "data/upgrade/Setup.h"
 #include "data/upgrade/SubstringIndexUpkeep.h"
 #include "support/LogCapture.h"
+#include "support/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -306,6 +307,24 @@ TEST_P(TrigramIndexTest, AStateThatCannotBeReadAtAStartLeavesTheIndexAsItWas) {
     }
     EXPECT_EQ(indexRows(), before);
     expectTheScansRows({u"ladder"_s, u"saw"_s}, true);
+}
+
+// Steps that the server keeps refusing (here a table of the index taken away; a server whose binary
+// log is written statement by statement refuses them at read committed) are given up, and the log
+// says so, rather than an index left half filled without a word.
+TEST_P(TrigramIndexTest, StepsThatKeepFailingAreGivenUpAndTheLogSaysSo) {
+    for (const auto& [id, text] : {std::pair{u"A01"_s, u"Ladder"_s}, {u"A02"_s, u"Hand saw"_s}})
+        outside(u"insert into items (itemfield0, itemfield1) values (?, ?)"_s, {id, text});
+    dropTheIndexes();
+    ASSERT_TRUE(start());
+    stopSubstringIndexUpkeep();
+    ASSERT_GT(outsideTheIndex(), 0);
+    outside(u"drop table "_s + substringIndexNames(*items().substringIndex).numbers);
+    testing::LogCapture log;
+    keepSubstringIndexInStep(init::itemsbase, u"items");
+    EXPECT_TRUE(testing::waitFor([] { return !substringIndexUpkeepRunning(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(log.lines().filter(u"Search index of items: its steps failed 20 times in a row"_s).size(), 1)
+        << log.lines().join(u'\n').toStdString();
 }
 
 TEST_P(TrigramIndexTest, WhereTheIndexCannotBeMadeTheSearchScansAndTheLogSaysWhy) {
