@@ -11,7 +11,9 @@
 #include "platform/widgets/Grab.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/PopupMenu.h"
+#include "prefs/SettingNames.h"
 #include "prefs/SettingsHooks.h"
+#include "prefs/SettingsRecords.h"
 #include "ui/CaptionFit.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/main/MainWindow.h"
@@ -22,7 +24,10 @@
 
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTcpServer>
+
+#include <algorithm>
 
 namespace ambrel::ui::test {
 namespace {
@@ -68,6 +73,32 @@ TEST_F(SettingsPagesTest, CaptionsAndListRowsFitTheirBoxes) {
         }
     }
     EXPECT_EQ(covered, QStringList());
+}
+
+// A damaged settings file's message names each setting of a page by its caption there (a caption's
+// first line, or a row's caption with its column's, "Next Item Serial Number (Prefix)"): the names
+// are kept beside the window's own captions, which the settings library cannot read.
+TEST_F(SettingsPagesTest, TheNamesOfADamagedFilesSettingsAreTheWindowsCaptions) {
+    QStringList captions;
+    for (const platform::Control* control : window().controls()) captions << control->text().simplified();
+    const auto shown = [&captions](const QString& name) {
+        return std::any_of(captions.cbegin(), captions.cend(),
+                           [&name](const QString& caption) { return caption.startsWith(name); });
+    };
+    static const QRegularExpression withColumn(QStringLiteral("^(.*) \\((.*)\\)$"));
+    QStringList missing;
+    for (const init::SettingsRecord& row : init::settingsRecords()) {
+        for (const QString& line : init::settingNames({&row})) {
+            const qsizetype colon = line.indexOf(u": ");
+            if (colon < 0 || line.startsWith(u"The main window's own")) continue;
+            const QString name = line.mid(colon + 2);
+            const QRegularExpressionMatch column = withColumn.match(name);
+            if (!shown(name) &&
+                !(column.hasMatch() && captions.contains(column.captured(1)) && captions.contains(column.captured(2))))
+                missing << line;
+        }
+    }
+    EXPECT_EQ(missing, QStringList());
 }
 
 // The logo box: chosen by a click below read-only access, stretched over the box, taken off by
