@@ -7,7 +7,9 @@
 #include "pos/SaleFinish.h"
 
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace ambrel::testing {
 namespace {
@@ -110,6 +112,68 @@ TEST_P(SaleFinishTest, GoodsInBooksEveryLineInAndZeroIsNoCustomer) {
     ASSERT_TRUE(outcome.finished()) << outcome.status.reason().toStdString();
     EXPECT_EQ(logOf(u"A3"_s), QStringList{u"IN 1 0"_s});
     EXPECT_EQ(itemColumn(u"A3"_s, u"itemfield7"_s), u"IN");
+}
+
+// Returns of a stock item at the till are decided by what the customer holds, whatever the item's
+// status says after the last booking: any units up to the loan come back, more are refused naming
+// what is held, and from another holder no more than that holder's loan. Each sale or return of E8
+// (10 in stock) by the customer, with the loans and the stock after it.
+TEST_P(SaleFinishTest, AReturnOfAStockItemIsDecidedByWhatTheCustomerHolds) {
+    struct Step {
+        const char* customer;
+        bool goodsIn;
+        int quantity;
+        QStringList loans;  // "user units"
+        const char* stock;
+        QString refused;  // what the till says of the line; nothing when it is booked
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        QStringList log;  // "status units user"
+    };
+    const QString notFinished = u"The transaction is not finished.\nBooked: none\nNot booked: E8: "_s;
+    const std::vector<Case> cases = {
+        {"part, then the rest",
+         {{"C1", false, 5, {u"C1 5"_s}, "5"}, {"C1", true, 2, {u"C1 3"_s}, "7"}, {"C1", true, 3, {}, "10"}},
+         {u"OUT 5 C1"_s, u"IN 2 C1"_s, u"IN 3 C1"_s}},
+        {"after another customer's return",
+         {{"C1", false, 5, {u"C1 5"_s}, "5"},
+          {"C2", false, 2, {u"C1 5"_s, u"C2 2"_s}, "3"},
+          {"C2", true, 2, {u"C1 5"_s}, "5"},
+          {"C1", true, 1, {u"C1 4"_s}, "6"}},
+         {u"OUT 5 C1"_s, u"OUT 2 C2"_s, u"IN 2 C2"_s, u"IN 1 C1"_s}},
+        {"more than held is refused naming what is held",
+         {{"C1", false, 5, {u"C1 5"_s}, "5"},
+          {"C1", true, 2, {u"C1 3"_s}, "7"},
+          {"C1", true, 4, {u"C1 3"_s}, "7", notFinished + u"C1 holds only 3 of E8, not 4."_s}},
+         {u"OUT 5 C1"_s, u"IN 2 C1"_s}},
+        // The holder question is asked (and answered Yes) only where the holder's loan covers the units.
+        {"from another holder no more than that holder's loan",
+         {{"C2", false, 1, {u"C2 1"_s}, "9"},
+          {"C1", true, 2, {u"C2 1"_s}, "9", notFinished + u"Ms Ann Lee holds only 1 of E8, not 2."_s},
+          {"C1", true, 1, {}, "10"}},
+         {u"OUT 1 C2"_s, u"IN 1 C1"_s}},
+    };
+    addUser(u"C2"_s, u"Ms"_s, u"Ann"_s, u"Lee"_s);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        execute(init::logbase, u"delete from log"_s);
+        execute(init::logbase, u"delete from curlist"_s);
+        execute(init::itemsbase, u"delete from items where itemfield0 = 'E8'"_s);
+        addItem(u"E8"_s, u"NEW"_s, u"10"_s);
+        for (const Step& step : row.steps) {
+            SCOPED_TRACE(std::string(step.customer) + (step.goodsIn ? " returns " : " buys ") +
+                         std::to_string(step.quantity));
+            sale_.clear();
+            scan(u"E8"_s, step.quantity);
+            const pos::FinishOutcome outcome = finish(QString::fromLatin1(step.customer), step.goodsIn);
+            EXPECT_EQ(outcome.finished() ? QString() : outcome.status.reason(), step.refused);
+            EXPECT_EQ(loansOf(u"E8"_s), step.loans);
+            EXPECT_EQ(itemColumn(u"E8"_s, u"itemfield29"_s), QString::fromLatin1(step.stock));
+        }
+        EXPECT_EQ(logOf(u"E8"_s), row.log);
+    }
 }
 
 TEST_P(SaleFinishTest, TheCustomerIsCheckedBeforeAnyLineAndAnEmptySaleFinishesNothing) {

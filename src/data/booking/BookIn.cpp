@@ -9,6 +9,7 @@
 #include "data/booking/RecordLookup.h"
 #include "data/schema/ItemColumns.h"
 #include "platform/Application.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 
 namespace ambrel::datastore {
@@ -16,6 +17,22 @@ namespace ambrel::datastore {
 namespace {
 
 using platform::Code;
+
+// Whether the book-in counts units, so that what the user holds decides it.
+bool countsUnits(const BookingRequest& request, const BookingSourceRow& source, const BookingModeRow& mode) {
+    if (mode.quantityBox != QuantityBox::Quantity) return false;
+    switch (source.unitsCounted) {
+        case UnitsCounted::ByQuantityRow:
+            return request.quantityRowShown;
+        case UnitsCounted::Always:
+            return true;
+        case UnitsCounted::ByBookMultiples:
+            return init::prefsdictionary.boolean(QStringLiteral("batchmode"));
+        case UnitsCounted::Never:
+            break;
+    }
+    return false;
+}
 
 BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& decisions) {
     const BookingSourceRow& source = bookingSourceRow(request.source);
@@ -45,17 +62,30 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
         {databaseutils::kItemStatus.text(), databaseutils::kItemStock.text(), databaseutils::kItemHolder.text()});
     if (item.failed()) return unanswered(item);
     if (!item.found()) return refusal(Code::NotFound, noSuchItem(source, booking.itemId), BookingInput::Item);
-    // A stage row books in whatever the status and the holder; a quantity row books in the units a
-    // user holds, whatever the status says.
-    const bool rowShown = request.quantityRowShown;
+    // Only a quantity booking moves more than one unit; the due-back date plays no part.
+    if (!source.saleRow && source.countsUnits && request.quantityRowShown &&
+        mode.quantityBox == QuantityBox::Quantity) {
+        booking.units = typedQuantity(request.quantity);
+    }
+    // A stage row books in whatever the status and the holder; a book-in that counts units books in
+    // the units a user holds, whatever the status says.
     ItemCheck check{.source = request.source,
-                    .statusChecked = !(rowShown && mode.quantityBox == QuantityBox::Stage),
-                    .loansDecide = rowShown && mode.quantityBox == QuantityBox::Quantity,
+                    .statusChecked = !(request.quantityRowShown && mode.quantityBox == QuantityBox::Stage),
+                    .loansDecide = countsUnits(request, source, mode),
+                    .units = booking.units,
                     .item = {.status = item.value(0), .stock = item.value(1), .holder = item.value(2)}};
     if (check.loansDecide) {
-        const RecordLookup loan = RecordLookup::loan(booking.itemId, userId);
-        if (loan.failed()) return unanswered(loan);
-        check.item.userHolds = loan.found();
+        const auto held = [&](const QString& user, std::optional<qint64>& units) {
+            const RecordLookup loan = RecordLookup::loan(booking.itemId, user);
+            if (loan.found()) units = platform::leadingInteger(loan.value(0));
+            return loan;
+        };
+        if (const RecordLookup own = held(userId, check.item.userHolds); own.failed()) return unanswered(own);
+        const QString& holder = check.item.holder;
+        if (!check.item.userHolds && !holder.isEmpty() && !platform::sameText(holder, userId)) {
+            if (const RecordLookup theirs = held(holder, check.item.holderHolds); theirs.failed())
+                return unanswered(theirs);
+        }
     }
     switch (const ItemVerdict verdict = itemVerdict(Direction::In, check, check.item, userId)) {
         case ItemVerdict::TakeFromHolder: {
@@ -75,15 +105,9 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
         case ItemVerdict::Go:
             break;
         default:
-            return itemRefusal(verdict, request.source, check.item.holder, userId);
+            return itemRefusal(verdict, check, check.item, booking.itemId, userId);
     }
     booking.checked = check;
-
-    // Only a quantity booking moves more than one unit; the due-back date plays no part.
-    if (!source.saleRow && source.countsUnits && request.quantityRowShown &&
-        mode.quantityBox == QuantityBox::Quantity) {
-        booking.units = typedQuantity(request.quantity);
-    }
     return bookinout(booking);
 }
 

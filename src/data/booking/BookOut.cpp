@@ -95,7 +95,7 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
         case ItemVerdict::Go:
             break;
         default:
-            return outcome(itemRefusal(verdict, request.source, check.item.holder, booking.userId));
+            return outcome(itemRefusal(verdict, check, check.item, booking.itemId, booking.userId));
     }
     if (onFile) booking.checked = check;
 

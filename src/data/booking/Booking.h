@@ -40,8 +40,10 @@ struct ItemState {
     QString status;
     QString stock;
     QString holder;
-    // The booking's user holds units of the item (its current loan), where the loans decide.
-    bool userHolds = false;
+    // Where the loans decide: the units of the booking user's current loan of the item, and of the
+    // holder's where the holder is another user; nothing where there is no such loan.
+    std::optional<qint64> userHolds;
+    std::optional<qint64> holderHolds;
 };
 
 // What a booking's checks decided on: the rules of the booking's source and mode, and the item as
@@ -52,10 +54,13 @@ struct ItemCheck {
     // The mode leaves the item's status to be checked: not a time keeper's or a sale row's book-out,
     // not a book-in whose quantity row holds a stage.
     bool statusChecked = true;
-    // A book-in whose quantity row counts units, where the status tells nothing of who holds units
-    // still: a user who holds some books them in; one who holds none is asked or refused as on the
-    // plain page.
+    // A book-in that counts units (the till's goods-in, the quantity row), where the status tells
+    // nothing of who holds units still: a user who holds some books up to what they hold in; one
+    // who holds none is asked or refused as on the plain page, and takes from the holder no more
+    // than the holder's loan holds.
     bool loansDecide = false;
+    // The units the book-in brings back.
+    int units = 1;
     ItemState item;
 };
 

@@ -8,8 +8,10 @@ namespace {
 
 constexpr std::array kSources = {
     BookingSourceRow{.source = BookingSource::Page},
-    BookingSourceRow{.source = BookingSource::SaleRow, .saleRow = true, .dueBackBox = false},
-    BookingSourceRow{.source = BookingSource::HandheldLine, .booksUnknown = true},
+    BookingSourceRow{
+        .source = BookingSource::SaleRow, .saleRow = true, .dueBackBox = false, .unitsCounted = UnitsCounted::Always},
+    BookingSourceRow{
+        .source = BookingSource::HandheldLine, .booksUnknown = true, .unitsCounted = UnitsCounted::ByBookMultiples},
     BookingSourceRow{.source = BookingSource::Web,
                      .followsMode = false,
                      .deskWords = false,
@@ -17,7 +19,8 @@ constexpr std::array kSources = {
                      .stockAsText = true,
                      .numbersBookOuts = false,
                      .dueBackBox = false,
-                     .namesHolder = false},
+                     .namesHolder = false,
+                     .unitsCounted = UnitsCounted::Never},
 };
 
 }  // namespace

@@ -4,6 +4,15 @@
 
 namespace ambrel::datastore {
 
+// How a book-in knows that it counts units, so that what the user holds decides it rather than the
+// item's status, which tells only of its last booking.
+enum class UnitsCounted {
+    ByQuantityRow,    // the booking page's quantity row is shown
+    Always,           // the till's lines: its product lookup shows that row
+    ByBookMultiples,  // a batch line, read without the page: the setting that shows the row
+    Never,            // the web books one unit by its own rules
+};
+
 // What each source of a booking changes in the book-out and book-in checks, one row a source.
 struct BookingSourceRow {
     BookingSource source;
@@ -30,6 +39,7 @@ struct BookingSourceRow {
     // A refusal of an item that someone else holds names the holder. The web's does not: anyone
     // who reaches its port could walk the item IDs and read who holds each.
     bool namesHolder = true;
+    UnitsCounted unitsCounted = UnitsCounted::ByQuantityRow;
 };
 
 const BookingSourceRow& bookingSourceRow(BookingSource source);

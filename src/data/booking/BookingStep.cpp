@@ -173,16 +173,12 @@ QString confirmation(const Booking& booking) {
            (booking.direction == Direction::Out ? QStringLiteral(" to ") : QStringLiteral(" from ")) + booking.userName;
 }
 
-// What stops the booking when the item, as its locking read returns it, is decided again by the
-// rules its checks went by; nothing when it goes ahead. An answer holds only for the item as the
+// What stops the booking when the item, as its locking read returns it (`now`), is decided again by
+// the rules its checks went by; nothing when it goes ahead. An answer holds only for the item as the
 // operator was shown it: a question that now concerns another holder, or that was not asked, is
 // asked again. A book-in that goes ahead ends the loan of the holder the row names.
-std::optional<ItemVerdict> decideAgain(Booking& booking, const ItemBookingColumns& locked, bool userHolds) {
+std::optional<ItemVerdict> decideAgain(Booking& booking, const ItemState& now) {
     const ItemCheck& check = *booking.checked;
-    const ItemState now{.status = locked[Column::Status],
-                        .stock = locked[Column::Stock],
-                        .holder = locked[Column::Holder],
-                        .userHolds = userHolds};
     const ItemVerdict verdict = itemVerdict(booking.direction, check, now, booking.userId);
     const ItemVerdict answered = itemVerdict(booking.direction, check, check.item, booking.userId);
     switch (verdict) {
@@ -200,6 +196,7 @@ std::optional<ItemVerdict> decideAgain(Booking& booking, const ItemBookingColumn
             break;
         case ItemVerdict::HeldByAnother:
         case ItemVerdict::AlreadyIn:
+        case ItemVerdict::MoreThanHeld:
             break;
     }
     return verdict;
@@ -271,20 +268,19 @@ public:
             records->close();
         }
         if (!booking_.checked || work_.failed()) return std::nullopt;
-        // The user's loan as it stands now, held too, where it decides.
-        const bool userHolds = booking_.checked->loansDecide && heldUnits(work_, booking_, booking_.userId).has_value();
+        ItemState now;
+        if (before_) now = lockedState(*before_);
         // Go: it goes ahead (or the item is gone, which is refused below).
-        const ItemVerdict stop =
-            before_ ? decideAgain(booking_, *before_, userHolds).value_or(ItemVerdict::Go) : ItemVerdict::Go;
+        const ItemVerdict stop = before_ ? decideAgain(booking_, now).value_or(ItemVerdict::Go) : ItemVerdict::Go;
         if (before_ && stop == ItemVerdict::Go) {
             inTheHoldersName();
             return std::nullopt;
         }
         if (!commitWhatWasCompleted()) return failedAttempt();
-        const BookingSource source = booking_.checked->source;
+        const ItemCheck& check = *booking_.checked;
         BookingOutcome stopped =
-            before_ ? itemRefusal(stop, source, (*before_)[Column::Holder], booking_.userId)
-                    : refusal(platform::Code::NotFound, noSuchItem(bookingSourceRow(source), booking_.itemId),
+            before_ ? itemRefusal(stop, check, now, booking_.itemId, booking_.userId)
+                    : refusal(platform::Code::NotFound, noSuchItem(bookingSourceRow(check.source), booking_.itemId),
                               BookingInput::Item);
         stopped.askAgain = stop == ItemVerdict::ExtendLoan || stop == ItemVerdict::TakeFromHolder;
         stopped.status = stopped.status.after(told_);
@@ -356,6 +352,19 @@ public:
     }
 
 private:
+    // The item as the locked row holds it, with the loans where they decide, held too: two returns of
+    // one loan at once bring back no more than it holds.
+    ItemState lockedState(const ItemBookingColumns& locked) {
+        ItemState now{
+            .status = locked[Column::Status], .stock = locked[Column::Stock], .holder = locked[Column::Holder]};
+        if (!booking_.checked->loansDecide) return now;
+        now.userHolds = heldUnits(work_, booking_, booking_.userId);
+        if (!now.userHolds && !now.holder.isEmpty() && !platform::sameText(now.holder, booking_.userId)) {
+            now.holderHolds = heldUnits(work_, booking_, now.holder);
+        }
+        return now;
+    }
+
     // A book-in without a user of its own that takes the item back from its holder, whom the
     // locked row still names: the holder's, by the name the question showed.
     void inTheHoldersName() {

@@ -34,11 +34,14 @@ ItemVerdict itemVerdict(Direction direction, const ItemCheck& check, const ItemS
         return holdsAnother ? ItemVerdict::HeldByAnother : ItemVerdict::ExtendLoan;
     }
     // Units the user holds come back whatever the status says: another loan of the item may have
-    // been booked in last.
-    if (check.loansDecide && item.userHolds) return ItemVerdict::Go;
+    // been booked in last. More than the loan holds would leave it as it is and count the rest in.
+    if (check.loansDecide && item.userHolds)
+        return check.units > *item.userHolds ? ItemVerdict::MoreThanHeld : ItemVerdict::Go;
     if (platform::sameText(item.status, u"IN") || platform::sameText(item.status, u"NEW"))
         return ItemVerdict::AlreadyIn;
-    return holdsAnother ? ItemVerdict::TakeFromHolder : ItemVerdict::Go;
+    if (!holdsAnother) return ItemVerdict::Go;
+    if (check.loansDecide && item.holderHolds && check.units > *item.holderHolds) return ItemVerdict::MoreThanHeld;
+    return ItemVerdict::TakeFromHolder;
 }
 
 QString alreadyOutText() {
@@ -64,12 +67,33 @@ QString holderQuestion(const QString& holderName, bool withoutUser) {
                         : QStringLiteral("Book in with this user? (Click 'No' to change user)"));
 }
 
-BookingOutcome itemRefusal(ItemVerdict verdict, BookingSource source, const QString& holder, const QString& userId) {
+BookingOutcome itemRefusal(ItemVerdict verdict, const ItemCheck& check, const ItemState& item, const QString& itemId,
+                           const QString& userId) {
+    const BookingSource source = check.source;
+    const QString& holder = item.holder;
     switch (verdict) {
         case ItemVerdict::Go:
             break;
         case ItemVerdict::AlreadyIn:
             return refusal(platform::Code::Refused, alreadyIn(bookingSourceRow(source)));
+        case ItemVerdict::MoreThanHeld: {
+            // The user's own loan by the ID the operator gave; the holder's by the name the holder
+            // question shows.
+            platform::Result<QString> whose = userId;
+            qint64 held = item.userHolds.value_or(0);
+            if (!item.userHolds) {
+                if (!bookingSourceRow(source).namesHolder)
+                    return refusal(platform::Code::Refused, alreadyOutText(), BookingInput::Item);
+                whose = holderName(holder, userId);
+                held = item.holderHolds.value_or(0);
+            }
+            const QString name = whose->isEmpty() ? holder : *whose;
+            BookingOutcome refused = refusal(
+                platform::Code::Refused, QStringLiteral("%1 holds only %2 of %3, not %4.")
+                                             .arg(name, QString::number(held), itemId, QString::number(check.units)));
+            refused.status.note(whose.status());
+            return refused;
+        }
         case ItemVerdict::HeldByAnother:
         case ItemVerdict::ExtendLoan:
         case ItemVerdict::TakeFromHolder: {

@@ -17,6 +17,7 @@ enum class ItemVerdict {
     ExtendLoan,      // a book-out of an item out to the user (or to nobody) with no stock left: asked
     AlreadyIn,       // a book-in of an item that is in or new: refused
     TakeFromHolder,  // a book-in of an item that another user holds: asked
+    MoreThanHeld,    // a book-in of more units than the loan it ends holds, where the loans decide: refused
 };
 
 ItemVerdict itemVerdict(Direction direction, const ItemCheck& check, const ItemState& item, const QString& userId);
@@ -36,8 +37,10 @@ QString heldByText(const QString& holderName, bool withoutUser);
 QString holderQuestion(const QString& holderName, bool withoutUser);
 
 // The refusal of a verdict that refuses, or that asks a question the operator was not asked about
-// this holder, naming the holder where the source's refusals do (BookingSourceRow::namesHolder);
-// nothing is written. Looks the holder's name up. `userId` is the user the booking was asked for.
-BookingOutcome itemRefusal(ItemVerdict verdict, BookingSource source, const QString& holder, const QString& userId);
+// this holder, naming the holder where the source's refusals do (BookingSourceRow::namesHolder),
+// and what the loan holds where a book-in asks for more; nothing is written. Looks the holder's
+// name up. `userId` is the user the booking was asked for.
+BookingOutcome itemRefusal(ItemVerdict verdict, const ItemCheck& check, const ItemState& item, const QString& itemId,
+                           const QString& userId);
 
 }  // namespace ambrel::datastore

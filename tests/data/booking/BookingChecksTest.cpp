@@ -36,6 +36,7 @@ struct CheckCase {
     QString dueBack;
     QString hire = QStringLiteral("Do not evaluate");
     bool multiitem = false;
+    bool multiples = false;  // Book Multiples
     QString item = QStringLiteral("A1");
     int source = kBookingPage;
     // The item's current loans before, "user units".
@@ -77,6 +78,7 @@ protected:
             setting(QStringLiteral("bookingmode"), row.mode);
             setting(QStringLiteral("duedatequantity"), row.hire);
             setting(QStringLiteral("multiitem"), row.multiitem);
+            setting(QStringLiteral("batchmode"), row.multiples);
             page_ = desk::FieldValues();
             typeIds(row.user, row.item);
             page_.quantityRow = row.quantityRow;
@@ -286,6 +288,23 @@ TEST_P(BookingChecksTest, BookInChecksTheUserAndTheItemAndAsksBeforeTakingAnItem
          .held = {QStringLiteral("U1 5"), QStringLiteral("U2 1")},
          .log = {QStringLiteral("IN 5 U1")},
          .loans = QStringList{QStringLiteral("U2 1")}},
+        {.name = "the quantity row: more units than the user holds are refused, naming what they hold",
+         .user = QStringLiteral("U1"),
+         .status = out,
+         .holder = QStringLiteral("U1"),
+         .quantityRow = true,
+         .quantity = QStringLiteral("5"),
+         .held = {QStringLiteral("U1 3")},
+         .result = false,
+         .messages = {QStringLiteral("U1 holds only 3 of A1, not 5.")},
+         .loans = QStringList{QStringLiteral("U1 3")}},
+        {.name = "a handheld line with Book Multiples brings back a unit the user holds whatever the status says",
+         .user = QStringLiteral("U1"),
+         .multiples = true,
+         .source = kHandheldLine,
+         .held = {QStringLiteral("U1 2")},
+         .log = {QStringLiteral("IN 1 U1")},
+         .loans = QStringList{QStringLiteral("U1 1")}},
         {.name = "the quantity row: a user who holds none of an item that is in is refused",
          .user = QStringLiteral("U1"),
          .quantityRow = true,

@@ -20,6 +20,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -138,6 +139,66 @@ protected:
         if (backend() != Backend::Odbc) {
             EXPECT_FALSE(sequenceOf.isEmpty());
         }
+    }
+
+    // Rounds in which desks A and B each make one booking of `mode` at the same moment, on the
+    // records as `prepare` leaves them (the log and the loans emptied first): one desk says
+    // `written`, and `check` gets that desk and what the other said. How often each desk won.
+    QMap<QString, int> raceRounds(const QString& mode, QStringView written, const std::function<void()>& prepare,
+                                  const std::function<void(const QString& winner, const QString& loser)>& check) {
+        constexpr int kRounds = 40;
+        const std::vector<Desk> desks = {{.name = QStringLiteral("A")}, {.name = QStringLiteral("B")}};
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (const Desk& desk : desks) children.push_back(startDesk(desk, mode, kRounds));
+        QMap<QString, int> won;
+        QMap<QString, qsizetype> seen;
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(round);
+            execute(init::logbase, QStringLiteral("delete from log"));
+            execute(init::logbase, QStringLiteral("delete from curlist"));
+            prepare();
+            for (auto& child : children) {
+                child->write("go\n");
+                EXPECT_TRUE(child->waitForBytesWritten(10000));
+            }
+            QString winner;
+            QString loser;
+            for (std::size_t n = 0; n < children.size(); ++n) {
+                while (!children[n]->canReadLine()) {
+                    if (!children[n]->waitForReadyRead(60000)) {
+                        ADD_FAILURE() << "desk " << desks[n].name.toStdString() << " did not end its round";
+                        return won;
+                    }
+                }
+                EXPECT_EQ(children[n]->readLine(), "done\n");
+                // What the desk said this round, besides its pending rows.
+                const QStringList said = reportOf(desks[n])
+                                             .mid(seen.value(desks[n].name))
+                                             .filter(QRegularExpression(QStringLiteral("^(?!pending )")));
+                seen[desks[n].name] = reportOf(desks[n]).size();
+                if (said.size() != 1) {
+                    ADD_FAILURE() << said.join(u'|').toStdString();
+                    return won;
+                }
+                if (said.first() == written) {
+                    EXPECT_TRUE(winner.isEmpty()) << "both desks booked it";
+                    winner = desks[n].name;
+                } else {
+                    loser = said.first();
+                }
+            }
+            if (winner.isEmpty()) {
+                ADD_FAILURE() << "neither desk booked it: " << loser.toStdString();
+                return won;
+            }
+            ++won[winner];
+            check(winner, loser);
+        }
+        for (std::size_t n = 0; n < children.size(); ++n) {
+            EXPECT_TRUE(children[n]->waitForFinished(60000));
+            EXPECT_EQ(children[n]->exitCode(), 0) << children[n]->readAllStandardError().toStdString();
+        }
+        return won;
     }
 
     // How many report lines of a desk begin with `start`.
@@ -314,59 +375,46 @@ TEST_P(TwoDesksTest, TwoDesksTakingOneItemBackAtOnceEndTheHoldersLoanOnce) {
     addDeskUser(QStringLiteral("A"));
     addDeskUser(QStringLiteral("H"));
     addItem(QStringLiteral("R3"), QStringLiteral("OUT"), QStringLiteral("0"));
-    constexpr int kRounds = 40;
-    const std::vector<Desk> desks = {{.name = QStringLiteral("A")}, {.name = QStringLiteral("B")}};
-    std::vector<std::unique_ptr<QProcess>> children;
-    for (const Desk& desk : desks) children.push_back(startDesk(desk, QStringLiteral("takeback"), kRounds));
-    QMap<QString, int> won;
-    QMap<QString, qsizetype> seen;
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE(round);
-        execute(init::logbase, QStringLiteral("delete from log"));
-        execute(init::logbase, QStringLiteral("delete from curlist"));
+    const auto prepare = [] {
         execute(init::logbase, QStringLiteral("insert into curlist (itemid, userid, username, units) values ('R3', "
                                               "'UH', 'Desk H Holder', 1)"));
         execute(init::itemsbase,
                 QStringLiteral("update items set itemfield7 = 'OUT', itemfield12 = 'UH', itemfield29 = '0'"));
-        for (auto& child : children) {
-            child->write("go\n");
-            EXPECT_TRUE(child->waitForBytesWritten(10000));
-        }
-        QString winner;
-        for (std::size_t n = 0; n < children.size(); ++n) {
-            while (!children[n]->canReadLine()) ASSERT_TRUE(children[n]->waitForReadyRead(60000));
-            EXPECT_EQ(children[n]->readLine(), "done\n");
-            // What the desk said this round, besides its pending rows.
-            const QStringList said = reportOf(desks[n])
-                                         .mid(seen.value(desks[n].name))
-                                         .filter(QRegularExpression(QStringLiteral("^(?!pending )")));
-            seen[desks[n].name] = reportOf(desks[n]).size();
-            ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
-            if (said.first() == u"IN R3 written") {
-                EXPECT_TRUE(winner.isEmpty()) << "both desks booked it in";
-                winner = desks[n].name;
-            } else {
-                EXPECT_EQ(said.first(), u"refused Item already booked in");
-            }
-        }
-        ASSERT_FALSE(winner.isEmpty());
-        ++won[winner];
-        // What the desks said is what the databases hold.
-        EXPECT_EQ(
-            rows(init::logbase, QStringLiteral("select status, userid, username, units from log")),
-            (QList<QStringList>{{QStringLiteral("IN"), winner == u"A" ? QStringLiteral("UA") : QStringLiteral("UH"),
-                                 winner == u"A" ? QStringLiteral("Desk UA") : QStringLiteral("Desk H Holder"),
-                                 QStringLiteral("1")}}));
-        EXPECT_TRUE(loansOf(QStringLiteral("R3")).isEmpty());
-        EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select itemfield7, itemfield12, itemfield29 from items")),
-                  (QList<QStringList>{{QStringLiteral("IN"), QString(), QStringLiteral("1")}}));
-    }
-    for (std::size_t n = 0; n < children.size(); ++n) {
-        EXPECT_TRUE(children[n]->waitForFinished(60000));
-        EXPECT_EQ(children[n]->exitCode(), 0) << children[n]->readAllStandardError().toStdString();
-    }
+    };
+    const QMap<QString, int> won = raceRounds(
+        QStringLiteral("takeback"), u"IN R3 written", prepare, [this](const QString& winner, const QString& loser) {
+            EXPECT_EQ(loser, u"refused Item already booked in");
+            // What the desks said is what the databases hold.
+            EXPECT_EQ(
+                rows(init::logbase, QStringLiteral("select status, userid, username, units from log")),
+                (QList<QStringList>{{QStringLiteral("IN"), winner == u"A" ? QStringLiteral("UA") : QStringLiteral("UH"),
+                                     winner == u"A" ? QStringLiteral("Desk UA") : QStringLiteral("Desk H Holder"),
+                                     QStringLiteral("1")}}));
+            EXPECT_TRUE(loansOf(QStringLiteral("R3")).isEmpty());
+            EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select itemfield7, itemfield12, itemfield29 from items")),
+                      (QList<QStringList>{{QStringLiteral("IN"), QString(), QStringLiteral("1")}}));
+        });
     std::cout << "booked in first: A " << won.value(QStringLiteral("A")) << ", B " << won.value(QStringLiteral("B"))
               << std::endl;
+}
+
+// Two tills take goods back from one customer at the same moment: each round UC holds 3 of R4,
+// whose status says it is in (another customer's return came last), and both return 2. One brings
+// its 2 back; the other is told what is left of the loan and writes nothing.
+TEST_P(TwoDesksTest, TwoTillsReturningOneLoanAtOnceBringBackNoMoreThanItHolds) {
+    addUser(QStringLiteral("UC"));
+    addItem(QStringLiteral("R4"), QStringLiteral("IN"), QStringLiteral("7"));
+    const auto prepare = [] {
+        execute(init::logbase, QStringLiteral("insert into curlist (itemid, userid, units) values ('R4', 'UC', 3)"));
+        execute(init::itemsbase,
+                QStringLiteral("update items set itemfield7 = 'IN', itemfield12 = '', itemfield29 = '7'"));
+    };
+    raceRounds(QStringLiteral("return"), u"IN R4 written", prepare, [this](const QString&, const QString& loser) {
+        EXPECT_EQ(loser, u"refused UC holds only 1 of R4, not 2.");
+        EXPECT_EQ(logOf(QStringLiteral("R4")), QStringList{QStringLiteral("IN 2 UC")});
+        EXPECT_EQ(loansOf(QStringLiteral("R4")), QStringList{QStringLiteral("UC 1")});
+        EXPECT_EQ(itemColumn(QStringLiteral("R4"), QStringLiteral("itemfield29")), QStringLiteral("9"));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TwoDesksTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),

@@ -2,7 +2,8 @@
 // booking step as the booking page does. Each line of its report tells what became of one booking;
 // the parent compares the reports of all desks with the records they leave.
 //
-//   booking_desk_child <desk> <report file> <race|numbers|stock|count|kit|reserve> <rounds> <setting=value>...
+//   booking_desk_child <desk> <report file> <race|numbers|stock|count|kit|reserve|takeback|return|start> <rounds>
+//   <setting=value>...
 //
 // The settings name the back end and the databases: backend (Embedded, MySql, Odbc), datalocation,
 // host, user, password, items, users, log, locations, and prefix (the desk's dispnumpre).
@@ -26,6 +27,8 @@
 //   Multiples' quantity row shown (a quantity of 1), answering Yes to the holder question; desk B
 //   with the item's ID alone, any other desk under its user. It says "done" when the round's line is
 //   in the report. Report lines: "IN R3 written", "refused <message>", "failed <message>".
+// return: rounds as takeback's: the desk books in a till's goods-in line of 2 units of item R4 from
+//   the customer UC. Report lines: "IN R4 written", "refused <message>", "failed <message>".
 // start: the program's start on its application folder (AMBREL_HOME): interrupted bookings and
 //   changes completed, the writes that it promised to look up looked up, its settled marks
 //   removed; then, with the setting file=<path>, that count file added. Report lines: "told
@@ -304,14 +307,22 @@ void numbers(const QString& desk, int rounds) {
     }
 }
 
-void takeBack(const QString& desk, int rounds) {
-    const QString user = desk == u"B" ? QString() : QStringLiteral("U") + desk;
-    const datastore::BookingDecisions yes{.takeFromHolder = [](const platform::Question&) { return true; }};
+// One booking at each "go" line of the parent (the first started the desks), then "done".
+void goRounds(int rounds, const std::function<void()>& booking) {
     for (int round = 0; round < rounds; ++round) {
-        // The first "go" started the desks.
         char go[8];
         if (round > 0 && std::fgets(go, sizeof go, stdin) == nullptr) return;
         QThread::msleep(QRandomGenerator::global()->bounded(3));
+        booking();
+        std::fputs("done\n", stdout);
+        std::fflush(stdout);
+    }
+}
+
+void takeBack(const QString& desk, int rounds) {
+    const QString user = desk == u"B" ? QString() : QStringLiteral("U") + desk;
+    const datastore::BookingDecisions yes{.takeFromHolder = [](const platform::Question&) { return true; }};
+    goRounds(rounds, [&] {
         tellBooking(datastore::dbbookin({.userId = user,
                                          .itemId = QStringLiteral("R3"),
                                          .userName = user.isEmpty() ? QString() : QStringLiteral("Desk ") + user,
@@ -319,9 +330,22 @@ void takeBack(const QString& desk, int rounds) {
                                          .quantityRowShown = true},
                                         yes),
                     QStringLiteral("IN R3"));
-        std::fputs("done\n", stdout);
-        std::fflush(stdout);
-    }
+    });
+}
+
+void giveBack(int rounds) {
+    goRounds(rounds, [] {
+        tellBooking(
+            datastore::dbbookin({.source = datastore::BookingSource::SaleRow,
+                                 .userId = QStringLiteral("UC"),
+                                 .userFound = true,
+                                 .itemId = QStringLiteral("R4"),
+                                 .saleRow = {QStringLiteral("R4"), QStringLiteral("Washer"), QStringLiteral("2"),
+                                             QStringLiteral("1.00"), QStringLiteral("0.00"), QStringLiteral("0.20"),
+                                             QStringLiteral("2.40")}},
+                                noQuestions()),
+            QStringLiteral("IN R4"));
+    });
 }
 
 }  // namespace
@@ -366,6 +390,8 @@ int main(int argc, char** argv) {
         reservations(desk, rounds);
     } else if (mode == u"takeback") {
         takeBack(desk, rounds);
+    } else if (mode == u"return") {
+        giveBack(rounds);
     } else if (mode == u"start") {
         start(settings.value(QStringLiteral("file")));
     } else {
