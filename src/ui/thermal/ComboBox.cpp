@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 #include "platform/widgets/ControlKinds.h"
+#include "platform/widgets/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ void ComboBox::setText(const QString& text) {
         const int row = combo()->findText(text, Qt::MatchExactly);
         if (row >= 0) {
             combo()->setCurrentIndex(row);
-        } else {
+        } else if (editable()) {
             combo()->setCurrentIndex(-1);
             combo()->setEditText(text);
         }
@@ -69,6 +70,19 @@ void ComboBox::choose(const QString& value) {
         }
     }
     setText(value);
+}
+
+bool ComboBox::editable() const { return combo()->isEditable(); }
+
+bool ComboBox::applySetting(std::string_view key, const platform::SettingValue& value) {
+    if (const bool* typed = platform::asBool(value); typed != nullptr && key == "Editable") {
+        // What it shows stays, where it is one of its rows.
+        const QString shown = text();
+        combo()->setEditable(*typed);
+        if (!*typed) combo()->setCurrentIndex(combo()->findText(shown, Qt::MatchExactly));
+        return true;
+    }
+    return Control::applySetting(key, value);
 }
 
 void registerComboBox() {

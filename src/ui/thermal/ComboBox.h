@@ -7,7 +7,9 @@ class QComboBox;
 namespace ambrel::ui {
 
 // A list of rows whose text can also be typed: its text is the text shown, a chosen row's or a
-// typed one. Change follows every change of that text, the program's own included.
+// typed one. Change follows every change of that text, the program's own included. Setting
+// "Editable" false keeps it to its rows: a key typed chooses the row it begins, and a text of no
+// row is refused (the box keeps what it shows).
 class ComboBox : public platform::Control {
 public:
     static constexpr std::string_view kKind = "ComboBox";
@@ -26,6 +28,9 @@ public:
     // Chooses the first row whose text is the value (the program's one comparison); a value of no
     // row is shown as it stands.
     void choose(const QString& value);
+    bool editable() const;
+
+    bool applySetting(std::string_view key, const platform::SettingValue& value) override;
 
 private:
     QComboBox* combo() const;

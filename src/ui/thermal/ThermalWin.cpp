@@ -4,6 +4,7 @@
 #include "labels/ThermalRoad.h"
 #include "platform/Numbers.h"
 #include "platform/Responder.h"
+#include "platform/Text.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/Shape.h"
@@ -103,6 +104,13 @@ void ThermalWin::applyPrefs(const QStringList& values) {
                 if (value.isEmpty()) break;
                 ComboBox& box = list(meaning.name);
                 box.choose(value);
+                // A box that takes only its rows keeps what it shows for any other value.
+                if (!box.editable() && !platform::sameText(box.text(), value)) {
+                    tell(platform::Status::failure(
+                        QStringLiteral("The %1 \"%2\" of the thermal printer settings is not one that the window "
+                                       "offers; it is %3 until another is chosen.")
+                            .arg(meaning.caption.toString().toLower(), value, box.text())));
+                }
                 // A stored queue that the system no longer lists stays the queue; the print tells.
                 if (meaning.name == u"port" && box.listIndex() < 0) {
                     tell(platform::Status::failure(

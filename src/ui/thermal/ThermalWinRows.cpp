@@ -111,9 +111,12 @@ struct OptionList {
     int column;
     int top;
     int width;
+    // Only a row of the list: a printer language has a code for each of its rows and none for
+    // anything else typed.
+    bool rowsOnly = false;
 };
 constexpr OptionList kOptionLists[] = {
-    {"StaticText16", "Print speed", "prspeed", 0, 176, 80},
+    {"StaticText16", "Print speed", "prspeed", 0, 176, 80, true},
     {"StaticText20", "Density", "density", 1, 176, 80},
     {"StaticText14", "Labels per cut", "cutter", 0, 198, 80},
     {"StaticText21", "Orientation", "orientation", 1, 198, 80},
@@ -229,6 +232,7 @@ std::vector<ControlSpec> thermalWinRows() {
         std::vector<platform::EventBinding> events;
         if (option.list == "sensing") events.push_back(on<Event::Change>(&ThermalWin::sensing_Change));
         rows.push_back(list(option.list, right ? 286 : 110, option.top, option.width, std::move(events)));
+        if (option.rowsOnly) rows.back().settings = {{"Editable", false}};
     }
     rows.insert(
         rows.end(),

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QTest>
 
 namespace ambrel::ui::test {
 namespace {
@@ -190,6 +191,29 @@ TEST_F(ThermalWinTest, EveryValueComesBackFromTheSettingsFile) {
     EXPECT_EQ(window().serialLine().parity, 2);
     EXPECT_EQ(window().serialLine().stop, 2);
     EXPECT_TRUE(responder_.messages().isEmpty());
+}
+
+// A printer language has a code for each speed of the list and none for anything else: the box
+// takes only those. A stored speed of no row (as a box that took typing wrote one) is told.
+TEST_F(ThermalWinTest, ThePrintSpeedBoxTakesOnlyTheSpeedsOfItsList) {
+    ComboBox& speed = list("prspeed");
+    ASSERT_EQ(speed.text(), u"3"_qs);
+    // 5 typed over the 3 it shows is the speed 5, never 35.
+    QTest::keyClicks(speed.widget(), u"5"_qs);
+    EXPECT_EQ(speed.text(), u"5"_qs);
+    speed.setText(u"35"_qs);
+    EXPECT_EQ(speed.text(), u"5"_qs);
+    push("PushButton11");
+    EXPECT_EQ(prefs().value(thermal::prefsLineOf(u"prspeed") - 1), u"5"_qs);
+
+    QStringList stored = shaped({});
+    stored[thermal::prefsLineOf(u"prspeed") - 1] = u"35"_qs;
+    writePrefs(lines(stored));
+    reopen();
+    EXPECT_EQ(list("prspeed").text(), u"3"_qs);
+    EXPECT_EQ(responder_.messages(),
+              QStringList{u"The print speed \"35\" of the thermal printer settings is not one that the window "
+                          u"offers; it is 3 until another is chosen."_qs});
 }
 
 TEST_F(ThermalWinTest, SettingsFilesOfEveryShapeGiveAWorkingWindow) {
