@@ -225,13 +225,16 @@ std::vector<ControlSpec> posRows() {
         panel("RoundRectangle6", kLeft, {20, 107, 771, 382}, platform::hexColor(0xFF8000)),
         label(13, {"RoundRectangle6"}, 0, {380, 118, 394, 20}, "Transaction ID: ", kLabel, A::Right),
         filled(kinds::RoundRectangle, "RoundRectangle15", {"RoundRectangle6"}, 0, {34, 148, 740, 26}, kGrey),
+        // Each heading starts where its column's figures do: the list's column widths from its left
+        // edge (34), and the cell's margin.
         label(7, {"RoundRectangle15"}, 0, {38, 153, 96, 18}, "Item No.", kLabel, A::Left, kWhite),
         label(8, {"RoundRectangle15"}, 0, {138, 153, 196, 18}, "Description.", kLabel, A::Left, kWhite),
-        label(15, {"RoundRectangle15"}, 0, {338, 153, 50, 18}, "Quantity.", kLabel, A::Left, kWhite),
-        label(16, {"RoundRectangle15"}, 0, {388, 153, 96, 18}, "Risk Value.", kLabel, A::Right, kWhite),
-        label(29, {"RoundRectangle15"}, 0, {488, 153, 96, 18}, "Hire Discount.", kLabel, A::Right, kWhite),
-        label(17, {"RoundRectangle15"}, 0, {588, 153, 96, 18}, "VAT", kLabel, A::Right, kWhite),
-        label(19, {"RoundRectangle15"}, 0, {676, 153, 94, 18}, "Line Inc Vat.", kLabel, A::Right, kWhite),
+        // The quantity's column is narrower than its heading with the margin: it starts at the edge.
+        label(15, {"RoundRectangle15"}, 0, {334, 153, 54, 18}, "Quantity.", kLabel, A::Left, kWhite),
+        label(16, {"RoundRectangle15"}, 0, {388, 153, 96, 18}, "Risk Value.", kLabel, A::Left, kWhite),
+        label(29, {"RoundRectangle15"}, 0, {488, 153, 96, 18}, "Hire Discount.", kLabel, A::Left, kWhite),
+        label(17, {"RoundRectangle15"}, 0, {588, 153, 96, 18}, "VAT", kLabel, A::Left, kWhite),
+        label(19, {"RoundRectangle15"}, 0, {688, 153, 86, 18}, "Line Inc Vat.", kLabel, A::Left, kWhite),
         {.kind = kinds::ListBox,
          .name = "ListBox1",
          .parent = {"RoundRectangle6"},

@@ -18,8 +18,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -416,6 +418,38 @@ TEST_F(POSTest, GoodsInBooksEveryLineInAndFourStarsFinish) {
         EXPECT_EQ(itemColumn(u"A1"_s, 7), u"IN");
         EXPECT_EQ(focused(), u"EditField2");
         EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"43");
+    });
+}
+
+// The headings over the sale list name its columns: each heading's text starts where its column's
+// figures do, whole, and ends before the next column's figures.
+TEST_F(POSTest, EachFigureOfTheSaleListStandsUnderItsHeading) {
+    sell(u"Book Out"_s, [&](POS& till) {
+        scan(u"C1"_s);
+        scan(u"A1"_s);
+        ASSERT_EQ(rowCount(till), 1);
+        picture(till, u"pos-sale-list-headings.png"_s);
+        QTreeWidget* view = till.control<platform::ListBox>(u"ListBox1")->view();
+        // The style's margin before a cell's text.
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int headings[] = {7, 8, 15, 16, 29, 17, 19};
+        for (int column = 0; column < 7; ++column) {
+            auto* heading = qobject_cast<QLabel*>(till.control(u"statictext1", headings[column])->widget());
+            ASSERT_NE(heading, nullptr);
+            SCOPED_TRACE(heading->text().toStdString());
+            const QRect cell = view->visualRect(view->model()->index(0, column));
+            const int cellText = view->viewport()->mapTo(&till, cell.topLeft()).x() + margin;
+            const int cellEnd = view->viewport()->mapTo(&till, cell.topRight()).x();
+            const QRect box(heading->mapTo(&till, QPoint(0, 0)), heading->size());
+            const int width = heading->fontMetrics().horizontalAdvance(heading->text());
+            const int start = (heading->alignment() & Qt::AlignRight) != 0     ? box.right() + 1 - width
+                              : (heading->alignment() & Qt::AlignHCenter) != 0 ? box.center().x() - width / 2
+                                                                               : box.left();
+            // Whole in its box, and clear of the next column's figures.
+            EXPECT_LE(width, box.width());
+            EXPECT_NEAR(start, cellText, 4);
+            EXPECT_LE(start + width, cellEnd + margin);
+        }
     });
 }
 
