@@ -152,14 +152,16 @@ TEST_F(BookingRoadsTest, ABookInByTheItemsIdAloneAndOneWithBookMultiplesEndTheHo
 }
 
 // Goods in at the till from the customer who bought them: the till's boxes, the log's rows and the
-// printed document agree, and the document says it is a return.
+// printed document agree, and the document says it is a return. The washers' status says they are
+// in, as after another customer's return: the customer's own loan of them brings them back. The
+// sale list with its lines is pictured, each figure under its heading.
 TEST_F(BookingRoadsTest, AReturnAtTheTillIsBookedWithItsPricesAndPrintedAsAReturn) {
     prepare({{u"ambrelusers"_s,
               u"insert into users (userfield0, userfield1, userfield2, userfield3) values "
               u"('C1', 'Mr', 'Bob', 'Khan')"_s},
              {u"ambrelitems"_s,
               u"insert into items (itemfield0, itemfield1, itemfield7, itemfield12, itemfield29, itemfield31, "
-              u"itemfield32) values ('R1', 'Washer', 'OUT', 'C1', '8', '0.99', ''), ('R2', 'Spanner', 'OUT', 'C1', "
+              u"itemfield32) values ('R1', 'Washer', 'IN', '', '8', '0.99', ''), ('R2', 'Spanner', 'OUT', 'C1', "
               u"'9', '15.00', '1.00-20'), ('R3', 'Generator', 'OUT', 'C1', '9', '5000.00', '1.00-20')"_s},
              {u"ambrellog"_s,
               u"insert into curlist (itemid, userid, units) values ('R1', 'C1', 2), ('R2', 'C1', 1), "
