@@ -67,6 +67,18 @@ protected:
         EXPECT_TRUE(desktop_.waitUntilGone(*box));
         desktop_.activate(main);
     }
+    // The program started on the folder, and the message it shows before its main window pictured
+    // and answered with Return.
+    void startTold(const QString& step) {
+        desktop_.start(program_, home_.path());
+        const std::optional<QString> told = desktop_.waitForWindow(u"Ambrel"_s, 60000, program_.processId());
+        ASSERT_TRUE(told) << desktop_.windowNames().join(u", ").toStdString();
+        ambrel::e2e::Desktop::settle();
+        desktop_.screenshot(step);
+        desktop_.activate(*told);
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(desktop_.waitUntilGone(*told));
+    }
     // Waits until the query returns these rows.
     bool waitForRows(const QString& database, const QString& statement, const QStringList& rows) {
         QElapsedTimer waited;
@@ -259,14 +271,7 @@ TEST_F(BookingRoadsTest, AnEarlierVersionsUnchangedInvoiceIsBroughtUpToDateAndAC
     }
 
     // Told before the main window shows.
-    desktop_.start(program_, home_.path());
-    const std::optional<QString> told = desktop_.waitForWindow(u"Ambrel"_s, 60000, program_.processId());
-    ASSERT_TRUE(told) << desktop_.windowNames().join(u", ").toStdString();
-    ambrel::e2e::Desktop::settle();
-    desktop_.screenshot(u"layouts-told"_s);
-    desktop_.activate(*told);
-    desktop_.keys({u"Return"_s});
-    EXPECT_TRUE(desktop_.waitUntilGone(*told));
+    ASSERT_NO_FATAL_FAILURE(startTold(u"layouts-told"_s));
     EXPECT_EQ(bytesOf(layouts.filePath(u"Invoice"_s)), invoice);
     EXPECT_EQ(bytesOf(layouts.filePath(u"Shipping Receipt"_s)), ownReceipt);
     EXPECT_EQ(bytesOf(layouts.filePath(u"Shipping Receipt (as shipped)"_s)), receipt);
@@ -313,14 +318,7 @@ TEST_F(BookingRoadsTest, AFolderOfAnEarlierVersionWithoutLayoutsGetsThemAndCtrlO
     ASSERT_TRUE(home.mkpath(u"Preferences"_s));
     write(u"Preferences/AMdbase.prf"_s, "\n0\n");
 
-    desktop_.start(program_, home_.path());
-    const std::optional<QString> told = desktop_.waitForWindow(u"Ambrel"_s, 60000, program_.processId());
-    ASSERT_TRUE(told) << desktop_.windowNames().join(u", ").toStdString();
-    ambrel::e2e::Desktop::settle();
-    desktop_.screenshot(u"earlier-layouts-told"_s);
-    desktop_.activate(*told);
-    desktop_.keys({u"Return"_s});
-    EXPECT_TRUE(desktop_.waitUntilGone(*told));
+    ASSERT_NO_FATAL_FAILURE(startTold(u"earlier-layouts-told"_s));
     const QDir shipped(kSource + u"/data/LabelTemplates"_s);
     for (const QString& layout : {u"Show Overdue Items"_s, u"ItemLabel"_s, u"Shipping Receipt"_s, u"Invoice"_s,
                                   u"Popular Reports/Show Overdue Items"_s}) {
