@@ -25,15 +25,15 @@ struct CSVLimits {
 // separated by commas and may be enclosed in double quotes, a doubled quote standing for one;
 // a record ends at CR, LF or CR LF outside quotes. There is no heading row; another separator
 // byte is only for telling whether a file was written with it (SeparatorGuess), and then stands
-// wherever a comma stands below. The reader works on bytes and loses none of them: a double quote inside an unquoted
-// field is a character of that field ("Monitor 24"" stays as it is), and a quoted field that the
-// file ends inside keeps what it read. A closing quote may be followed only by a comma, a line end
-// or the file's end. A quoted field that breaks that rule, or that the file ends inside after
-// whole lines of its own, is broken: it would swallow the records after it. Its record ends
-// at the end of the line on which the field's quote opened, the field holding the rest of that
-// line as it stands, and the next record is read from the next line; broken() tells so. A UTF-8
-// byte-order mark that begins the file is no part of the first field. Only the current record is
-// held, so memory is bounded by the longest record. Every byte sequence gives records.
+// wherever a comma stands below. The reader works on bytes and loses none of them: a double quote
+// inside an unquoted field is a character of that field ("Monitor 24"" stays as it is), and a
+// quoted field that the file ends inside keeps what it read. A closing quote may be followed only
+// by a comma, a line end or the file's end. A quoted field that breaks that rule, or that the file
+// ends inside after whole lines of its own, is broken: it would swallow the records after it. Its
+// record ends at the end of the line on which the field's quote opened, the field holding the rest
+// of that line as it stands, and the next record is read from the next line; broken() tells so. A
+// UTF-8 byte-order mark that begins the file is no part of the first field. Only the current
+// record is held, so memory is bounded by the longest record. Every byte sequence gives records.
 class CSVRecordSet {
 public:
     // A reader at its end (no file).
