@@ -1,8 +1,8 @@
 // The comma-separated file reader: any bytes give the same records as a reference reader of the
-// same rules written apart from it (whole input at once, one field at a time); a record read
-// again (after movePrevious() or moveFirst()) is the same record; a file of another separator is
-// told as its records show it; and the records written out by the label engine's CSV export read
-// back as the same values.
+// same rules written apart from it (whole input at once, one field at a time), by commas and by
+// the other separators that a file is looked at for; a record read again (after movePrevious() or
+// moveFirst()) is the same record; a file of another separator is told as its records show it; and
+// the records written out by the label engine's CSV export read back as the same values.
 #include "FuzzSupport.h"
 
 #include "import/CSVRecordSet.h"
@@ -24,10 +24,10 @@ using importstuff::CSVRecordSet;
 namespace {
 
 // The rules, read straight off the input: a field is quoted when it begins with a double quote
-// (a doubled quote inside stands for one), unquoted otherwise (every byte but a comma or a line
-// end is its text); a record ends at CR, LF or CR LF; a mark that begins the input is left out;
+// (a doubled quote inside stands for one), unquoted otherwise (every byte but the separator or a
+// line end is its text); a record ends at CR, LF or CR LF; a mark that begins the input is left out;
 // the last field of an input without a line end counts only when it holds text, and a record
-// without fields is none. A closing quote followed by anything but a comma, a line end or the
+// without fields is none. A closing quote followed by anything but the separator, a line end or the
 // end, or a quote that the input ends inside after two line ends of its own, is broken: the
 // record is read again, that field taking the rest of the line its quote opened on, and the next
 // record begins after that line's end. Each record keeps the line it begins on.
@@ -43,7 +43,8 @@ bool lineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // One record from `pos`; the offset of a broken field's quote when one is met (and `raw` is not
 // that offset), with the record left unread.
-std::optional<qsizetype> referenceRecord(const QByteArray& in, qsizetype& pos, qsizetype raw, ReferenceRecord& out) {
+std::optional<qsizetype> referenceRecord(const QByteArray& in, char separator, qsizetype& pos, qsizetype raw,
+                                         ReferenceRecord& out) {
     const qsizetype n = in.size();
     while (pos < n) {
         QByteArray text;
@@ -63,7 +64,7 @@ std::optional<qsizetype> referenceRecord(const QByteArray& in, qsizetype& pos, q
                 } else if (pos < n && in.at(pos) == '"') {
                     text.append('"');
                     ++pos;
-                } else if (pos >= n || in.at(pos) == ',' || lineEnd(in.at(pos))) {
+                } else if (pos >= n || in.at(pos) == separator || lineEnd(in.at(pos))) {
                     closed = true;
                     break;
                 } else {
@@ -72,7 +73,7 @@ std::optional<qsizetype> referenceRecord(const QByteArray& in, qsizetype& pos, q
             }
             if (!closed && lineEnds > 1) return quote;
         } else {
-            while (pos < n && in.at(pos) != ',' && !lineEnd(in.at(pos))) text.append(in.at(pos++));
+            while (pos < n && in.at(pos) != separator && !lineEnd(in.at(pos))) text.append(in.at(pos++));
         }
         if (pos >= n) {
             if (!text.isEmpty()) out.fields.append(text);
@@ -80,14 +81,14 @@ std::optional<qsizetype> referenceRecord(const QByteArray& in, qsizetype& pos, q
         }
         const char end = in.at(pos++);
         out.fields.append(text);
-        if (end == ',') continue;
+        if (end == separator) continue;
         if (end == '\r' && pos < n && in.at(pos) == '\n') ++pos;
         break;
     }
     return std::nullopt;
 }
 
-Reference referenceRecords(const QByteArray& in) {
+Reference referenceRecords(const QByteArray& in, char separator) {
     qsizetype pos = in.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     Reference records;
     const auto lineAt = [&in](qsizetype at) {
@@ -100,10 +101,10 @@ Reference referenceRecords(const QByteArray& in) {
     while (pos < in.size()) {
         const qsizetype start = pos;
         ReferenceRecord record{.line = lineAt(start)};
-        if (const std::optional<qsizetype> quote = referenceRecord(in, pos, -1, record)) {
+        if (const std::optional<qsizetype> quote = referenceRecord(in, separator, pos, -1, record)) {
             pos = start;
             record = ReferenceRecord{.line = record.line};
-            std::ignore = referenceRecord(in, pos, *quote, record);
+            std::ignore = referenceRecord(in, separator, pos, *quote, record);
         }
         if (record.fields.isEmpty()) break;
         records.append(record);
@@ -122,9 +123,9 @@ QString shownBytes(const Reference& records) {
     return lines.join(u'\n');
 }
 
-Reference readerRecords(const QString& path) {
+Reference readerRecords(const QString& path, char separator) {
     Reference records;
-    for (CSVRecordSet reader(path); !reader.eof(); reader.moveNext()) {
+    for (CSVRecordSet reader(path, {}, separator); !reader.eof(); reader.moveNext()) {
         ReferenceRecord record{.line = reader.lineNumber(), .brokenField = reader.brokenField()};
         for (int i = 1; i <= reader.fieldCount(); ++i) record.fields.append(reader.fieldBytes(i));
         records.append(record);
@@ -192,23 +193,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::writeAppFile(QStringLiteral("input.csv"), fuzzing::bytes(data, size));
 
     const QByteArray input = fuzzing::bytes(data, size);
-    const Reference expected = referenceRecords(input);
-    const Reference got = readerRecords(folder.filePath(QStringLiteral("input.csv")));
-    fuzzing::check(got == expected, "the records of the reference reader",
-                   shownBytes(expected) + QStringLiteral("\n<>\n") + shownBytes(got));
-
-    // Another separator is told exactly when every record that is not empty is one field holding it
-    // (semicolons before tabs).
-    std::optional<QString> separator;
-    for (const auto& [byte, name] : {std::pair{';', u"semicolons"}, {'\t', u"tabs"}}) {
-        bool every = !separator;
-        bool any = false;
-        for (const ReferenceRecord& record : expected) {
-            if (record.fields.size() == 1 && record.fields.first().isEmpty()) continue;
-            every = every && record.fields.size() == 1 && record.fields.first().contains(byte);
-            any = true;
+    // The number of fields that each of the first 50 records that are not empty holds, 0 when they
+    // differ or there is none.
+    const auto sameFields = [](const Reference& records) {
+        qsizetype fields = 0;
+        for (qsizetype i = 0; i < records.size() && i < 50; ++i) {
+            const QList<QByteArray>& record = records.at(i).fields;
+            if (record.size() == 1 && record.first().isEmpty()) continue;
+            if (fields != 0 && fields != record.size()) return qsizetype(0);
+            fields = record.size();
         }
-        if (every && any) {
+        return fields;
+    };
+    qsizetype commaFields = 0;
+    qsizetype otherFields = 1;
+    std::optional<QString> separator;
+    for (const auto& [byte, name] : {std::pair{',', u"commas"}, {';', u"semicolons"}, {'\t', u"tabs"}}) {
+        const Reference expected = referenceRecords(input, byte);
+        const Reference got = readerRecords(folder.filePath(QStringLiteral("input.csv")), byte);
+        fuzzing::check(
+            got == expected, "the records of the reference reader",
+            QStringView(name).toString() + u'\n' + shownBytes(expected) + QStringLiteral("\n<>\n") + shownBytes(got));
+        // Another separator is told when it gives every record the same fields, more than one, and
+        // commas do not; the one that gives more where both do (semicolons where they tie).
+        const qsizetype fields = sameFields(expected);
+        if (byte == ',') {
+            commaFields = fields;
+        } else if (commaFields <= 1 && fields > otherFields) {
+            otherFields = fields;
             separator = QStringLiteral("This file seems to separate its fields with %1; the import reads commas.")
                             .arg(QStringView(name));
         }

@@ -1,8 +1,9 @@
 // The record of the shipped layouts that a start keeps beside the settings: whatever it holds, it
 // reads back as it is written again, and a start over it never touches a layout of the operator's
-// own, brings an unchanged one up to date, and leaves a record that names this version of both.
-// The first byte says whether the folder's Invoice is the earlier version's or the operator's, and
-// whether the start is the first.
+// own, brings an unchanged one up to date, puts in one the folder lacks unless the record names it
+// (the operator took it away), and leaves a record that names this version of both. The first byte
+// says whether the folder's Invoice is the earlier version's or the operator's, whether the start
+// is the first, and whether the folder lacks the card.
 #include "FuzzSupport.h"
 
 #include "labels/ShippedLayouts.h"
@@ -62,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = fuzzing::bytes(data, size);
     const bool earlier = !input.isEmpty() && (input.at(0) & 1) != 0;
     const bool firstStart = !input.isEmpty() && (input.at(0) & 2) != 0;
+    const bool cardGone = !input.isEmpty() && (input.at(0) & 4) != 0;
     const QByteArray recorded = input.mid(1);
 
     const parselabels::LayoutRecord read = parselabels::readLayoutRecord(recorded);
@@ -72,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QDir().mkpath(s.folder);
     std::ignore =
         platform::writeBinaryFile(QDir(s.folder).filePath(QStringLiteral("Invoice")), earlier ? kEarlier : kOwn);
-    std::ignore = platform::writeBinaryFile(QDir(s.folder).filePath(QStringLiteral("Card")), kOwn);
+    if (!cardGone) std::ignore = platform::writeBinaryFile(QDir(s.folder).filePath(QStringLiteral("Card")), kOwn);
     std::ignore = platform::writeBinaryFile(s.record, recorded);
     std::ignore = parselabels::updateShippedLayouts({.shipped = s.shipped.path(),
                                                      .folder = s.folder,
@@ -90,15 +92,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                           : earlier                  ? kEarlier
                                                                                      : kOwn),
                    "an unchanged Invoice is brought up to date, the operator's kept");
-    fuzzing::check(bytesOf(QStringLiteral("Card")) == kOwn, "the operator's card is kept");
+    const bool cardTakenAway = cardGone && read.count(QStringLiteral("Card")) == 1;
+    fuzzing::check(bytesOf(QStringLiteral("Card")) == (!cardGone       ? kOwn
+                                                       : cardTakenAway ? QByteArray()
+                                                                       : kCard),
+                   "the operator's card is kept, a card never offered put in and one taken away left out");
     // A folder whose record names the Invoice was set up by a version before, first start or not.
     fuzzing::check(!firstStart || read.count(QStringLiteral("Invoice")) == 1 ||
                        !QFileInfo::exists(QDir(s.folder).filePath(parselabels::besideName(QStringLiteral("Invoice")))),
                    "the first start offers nothing beside the operator's own");
     const parselabels::LayoutRecord after =
         parselabels::readLayoutRecord(platform::readBinaryFile(s.record).valueOr(QByteArray()));
-    fuzzing::check(after.count(QStringLiteral("Invoice")) == 1 && after.at(QStringLiteral("Invoice")) == s.hashes[1] &&
-                       after.count(QStringLiteral("Card")) == 1 && after.at(QStringLiteral("Card")) == s.hashes[2],
-                   "the record names this version of both");
+    fuzzing::check(
+        after.count(QStringLiteral("Invoice")) == 1 && after.at(QStringLiteral("Invoice")) == s.hashes[1] &&
+            after.count(QStringLiteral("Card")) == 1 &&
+            after.at(QStringLiteral("Card")) == (cardTakenAway ? read.at(QStringLiteral("Card")) : s.hashes[2]),
+        "the record names this version of both, and keeps what it said of a card taken away");
     return 0;
 }

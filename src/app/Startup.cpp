@@ -86,13 +86,13 @@ void gettingStarted() {
     ui::started::instance().show();
 }
 
-// The layouts that an earlier version put into the application folder: this version's where they
-// are still as shipped, beside the operator's own otherwise (told once). On the first start the
-// layouts the folder holds already are the operator's own.
+// The layouts of the application folder: this version's where they are still as some version
+// shipped them, beside the operator's own otherwise, and put in where the folder never had them
+// (each told once). On the first start the layouts the folder holds already are the operator's own.
 void updateShippedLayouts(bool firstStart) {
     platform::tell(parselabels::updateShippedLayouts({.shipped = parselabels::shippedLayoutsFolder(),
                                                       .folder = platform::appPath(u"LabelTemplates"),
-                                                      .record = preffile(QStringLiteral("AMlayouts.prf")),
+                                                      .record = parselabels::layoutRecordFile(),
                                                       .versions = parselabels::shippedLayoutVersions(),
                                                       .newFolder = firstStart}));
 }

@@ -4,7 +4,6 @@
 
 #include <tuple>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -12,7 +11,6 @@ namespace ambrel::importstuff {
 
 namespace {
 
-constexpr char kComma = ',';
 constexpr char kQuote = '"';
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
@@ -21,40 +19,31 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 bool isLineEnd(char c) { return c == kCr || c == kLf; }
 
-// Bytes that end a run of an unquoted field's text.
-constexpr std::array<bool, 256> unquotedStops() {
-    std::array<bool, 256> stops{};
-    stops[static_cast<unsigned char>(kComma)] = true;
-    stops[static_cast<unsigned char>(kCr)] = true;
-    stops[static_cast<unsigned char>(kLf)] = true;
-    return stops;
-}
-constexpr std::array<bool, 256> kUnquotedStops = unquotedStops();
-
 // Whether any byte of the word is zero (the classic bit trick): eight bytes tested at once.
 constexpr bool hasZeroByte(std::uint64_t word) {
     return ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
 }
 constexpr std::uint64_t everyByte(char c) { return 0x0101010101010101ULL * static_cast<unsigned char>(c); }
 
-// Where the run of an unquoted field's text that starts at `from` ends: at a comma, a line end or
-// the end of the data.
-qsizetype unquotedRunEnd(const char* data, qsizetype from, qsizetype size) {
+// Where the run of an unquoted field's text that starts at `from` ends: at the separator, a line
+// end or the end of the data.
+qsizetype unquotedRunEnd(const char* data, qsizetype from, qsizetype size, char separator) {
+    const std::uint64_t separators = everyByte(separator);
     qsizetype stop = from;
     for (; stop + 8 <= size; stop += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, data + stop, sizeof word);
-        if (hasZeroByte(word ^ everyByte(kComma)) || hasZeroByte(word ^ everyByte(kCr)) ||
-            hasZeroByte(word ^ everyByte(kLf)))
+        if (hasZeroByte(word ^ separators) || hasZeroByte(word ^ everyByte(kCr)) || hasZeroByte(word ^ everyByte(kLf)))
             break;
     }
-    while (stop < size && !kUnquotedStops[static_cast<unsigned char>(data[stop])]) ++stop;
+    while (stop < size && data[stop] != separator && !isLineEnd(data[stop])) ++stop;
     return stop;
 }
 
 }  // namespace
 
-CSVRecordSet::CSVRecordSet(const QString& path, CSVLimits limits) : limits_(limits), myFile_(path) {
+CSVRecordSet::CSVRecordSet(const QString& path, CSVLimits limits, char separator)
+    : limits_(limits), separator_(separator), myFile_(path) {
     if (open()) moveNext();
 }
 
@@ -159,7 +148,7 @@ void CSVRecordSet::addField() {
 }
 
 bool CSVRecordSet::endsField(char c, bool& recordComplete) {
-    if (c != kComma && !isLineEnd(c)) return false;
+    if (c != separator_ && !isLineEnd(c)) return false;
     addField();
     state_ = State::FieldStart;
     if (isLineEnd(c)) {
@@ -250,7 +239,7 @@ std::optional<qint64> CSVRecordSet::readRecord(bool& complete) {
         const qsizetype size = chunk_.size();
         if (state_ == State::Unquoted) {
             // A run of ordinary bytes at once; a double quote is one of them.
-            const qsizetype stop = unquotedRunEnd(data, chunkPos_, size);
+            const qsizetype stop = unquotedRunEnd(data, chunkPos_, size, separator_);
             append(data + chunkPos_, stop - chunkPos_);
             chunkPos_ = stop;
             if (stop == size) continue;

@@ -23,23 +23,24 @@ struct CSVLimits {
 
 // A comma-separated file read one record at a time, walked like a query's record set. Fields are
 // separated by commas and may be enclosed in double quotes, a doubled quote standing for one;
-// a record ends at CR, LF or CR LF outside quotes. There is no heading row and no choice of
-// separator. The reader works on bytes and loses none of them: a double quote inside an unquoted
-// field is a character of that field ("Monitor 24"" stays as it is), and a quoted field that the
-// file ends inside keeps what it read. A closing quote may be followed only by a comma, a line end
-// or the file's end. A quoted field that breaks that rule, or that the file ends inside after
-// whole lines of its own, is broken: it would swallow the records after it. Its record ends
-// at the end of the line on which the field's quote opened, the field holding the rest of that
-// line as it stands, and the next record is read from the next line; broken() tells so. A UTF-8
-// byte-order mark that begins the file is no part of the first field. Only the current record is
-// held, so memory is bounded by the longest record. Every byte sequence gives records.
+// a record ends at CR, LF or CR LF outside quotes. There is no heading row; another separator
+// byte is only for telling whether a file was written with it (SeparatorGuess), and then stands
+// wherever a comma stands below. The reader works on bytes and loses none of them: a double quote
+// inside an unquoted field is a character of that field ("Monitor 24"" stays as it is), and a
+// quoted field that the file ends inside keeps what it read. A closing quote may be followed only
+// by a comma, a line end or the file's end. A quoted field that breaks that rule, or that the file
+// ends inside after whole lines of its own, is broken: it would swallow the records after it. Its
+// record ends at the end of the line on which the field's quote opened, the field holding the rest
+// of that line as it stands, and the next record is read from the next line; broken() tells so. A
+// UTF-8 byte-order mark that begins the file is no part of the first field. Only the current
+// record is held, so memory is bounded by the longest record. Every byte sequence gives records.
 class CSVRecordSet {
 public:
     // A reader at its end (no file).
     CSVRecordSet() = default;
     // Opens the file read-only and reads its first record; a file that cannot be opened (missing,
     // unreadable, a folder) gives a reader at its end.
-    explicit CSVRecordSet(const QString& path, CSVLimits limits = {});
+    explicit CSVRecordSet(const QString& path, CSVLimits limits = {}, char separator = ',');
     ~CSVRecordSet();
     CSVRecordSet(const CSVRecordSet&) = delete;
     CSVRecordSet& operator=(const CSVRecordSet&) = delete;
@@ -113,12 +114,13 @@ private:
     bool refill() const;
     void append(const char* bytes, qsizetype count);
     void addField();
-    // A comma or a line end ends the field being read (a line end the record too); true when c did.
+    // The separator or a line end ends the field being read (a line end the record too); true when c did.
     bool endsField(char c, bool& recordComplete);
     // After a CR, a following LF belongs to the same line end.
     void takeLineEnd(char c);
 
     CSVLimits limits_;
+    char separator_ = ',';
     std::unique_ptr<QFile> inputFile_;
     // The bytes read ahead: the file from chunkStart_ on.
     mutable QByteArray chunk_;

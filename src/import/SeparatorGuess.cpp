@@ -1,7 +1,6 @@
 #include "import/SeparatorGuess.h"
 
-#include <algorithm>
-#include <iterator>
+#include <optional>
 
 namespace ambrel::importstuff {
 
@@ -11,36 +10,41 @@ struct Separator {
     char byte;
     QStringView name;
 };
-constexpr Separator kSeparators[] = {{';', u"semicolons"}, {'\t', u"tabs"}};
+// Semicolons first where both read a file alike.
+constexpr Separator kOthers[] = {{';', u"semicolons"}, {'\t', u"tabs"}};
+
+// A file's separator shows in its first records; a file is not read whole for it.
+constexpr int kRecordsLooked = 50;
+
+// The number of fields that each of the file's first records holds, read with this separator;
+// nothing when they differ or the file holds none. Empty lines pass.
+std::optional<int> sameFieldCount(const QString& path, CSVLimits limits, char separator) {
+    std::optional<int> count;
+    CSVRecordSet reader(path, limits, separator);
+    for (int looked = 0; looked < kRecordsLooked && !reader.eof(); ++looked, reader.moveNext()) {
+        if (reader.fieldCount() == 1 && reader.fieldView(1).isEmpty()) continue;
+        if (count && *count != reader.fieldCount()) return std::nullopt;
+        count = reader.fieldCount();
+    }
+    return count;
+}
 
 }  // namespace
 
 std::optional<QString> otherSeparator(const QString& path, CSVLimits limits) {
-    CSVRecordSet reader(path, limits);
-    // The separators that every record read so far holds.
-    bool holds[std::size(kSeparators)];
-    std::fill(std::begin(holds), std::end(holds), true);
-    bool any = false;
-    for (; !reader.eof(); reader.moveNext()) {
-        if (reader.fieldCount() > 1) return std::nullopt;
-        const QByteArrayView field = reader.fieldView(1);
-        if (field.isEmpty()) continue;
-        bool still = false;
-        for (std::size_t i = 0; i < std::size(kSeparators); ++i) {
-            holds[i] = holds[i] && field.contains(kSeparators[i].byte);
-            still = still || holds[i];
-        }
-        if (!still) return std::nullopt;
-        any = true;
-    }
-    if (!any) return std::nullopt;
-    for (std::size_t i = 0; i < std::size(kSeparators); ++i) {
-        if (holds[i]) {
-            return QStringLiteral("This file seems to separate its fields with %1; the import reads commas.")
-                .arg(kSeparators[i].name);
+    // Commas that give every record the same fields are the file's, whatever else it holds.
+    if (sameFieldCount(path, limits, ',').value_or(0) > 1) return std::nullopt;
+    const Separator* found = nullptr;
+    int fields = 1;
+    for (const Separator& separator : kOthers) {
+        const int count = sameFieldCount(path, limits, separator.byte).value_or(0);
+        if (count > fields) {
+            found = &separator;
+            fields = count;
         }
     }
-    return std::nullopt;
+    if (found == nullptr) return std::nullopt;
+    return QStringLiteral("This file seems to separate its fields with %1; the import reads commas.").arg(found->name);
 }
 
 }  // namespace ambrel::importstuff

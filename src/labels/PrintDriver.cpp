@@ -4,7 +4,9 @@
 #include "import/Importstuff.h"
 #include "labels/ExportRows.h"
 #include "labels/Layout.h"
+#include "labels/LayoutFiles.h"
 #include "labels/Renderer.h"
+#include "labels/ShippedLayouts.h"
 #include "platform/Responder.h"
 
 #include <QFileInfo>
@@ -49,9 +51,13 @@ platform::Result<Layout> readChosenLayout() {
     const QString name = QFileInfo(labellayoutname).fileName();
     platform::Result<Layout> read = Layout::load(labellayoutname);
     if (!read) {
-        return platform::Status::failure(
+        platform::Status failed = platform::Status::failure(
             read.code(),
             platform::withCause(QStringLiteral("The layout \"%1\" could not be read").arg(name), read.reason()));
+        if (const std::optional<QString> advice =
+                removedLayoutAdvice(layoutsFolder(), labellayoutname, layoutRecordFile()))
+            return platform::Status::failure(read.code(), failed.reason() + u'\n' + *advice);
+        return failed;
     }
     if (const platform::Status printable = printableLayout(*read, name); !printable) return printable;
     return read;

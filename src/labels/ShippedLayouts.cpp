@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Files.h"
+#include "prefs/PrefsFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,38 +19,59 @@ QString sha256(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
+// What the start did with one layout that the operator hears of.
+enum class Done { Nothing, PutBeside, PutIn };
+
 // The start's work on one layout of this version.
 class ShippedLayout {
 public:
     ShippedLayout(const ShippedLayouts& layouts, LayoutRecord& record, QString path, QByteArray bytes)
         : layouts_(layouts), record_(record), path_(std::move(path)), bytes_(std::move(bytes)), hash_(sha256(bytes_)) {}
 
-    // Whether it was put beside the operator's own; what could not be done is noted in `told`.
-    bool update(platform::Status& told) {
+    // What could not be done is noted in `told`.
+    Done update(platform::Status& told) {
         const QString target = QDir(layouts_.folder).filePath(path_);
-        if (!QFileInfo(target).isFile()) return false;
+        if (!QFileInfo::exists(target)) return putIn(told, target);
+        if (!QFileInfo(target).isFile()) return Done::Nothing;
         const platform::Result<QByteArray> held = platform::readBinaryFile(target);
         if (!held) return notUpdated(told, held.status());
         const QString heldHash = sha256(*held);
         const QString recorded = record_.contains(path_) ? record_.at(path_) : QString();
         record_[path_] = hash_;
         // This version's, or the operator's change of it.
-        if (heldHash == hash_ || recorded == hash_) return false;
+        if (heldHash == hash_ || recorded == hash_) return Done::Nothing;
         if (shipped(heldHash)) {
             if (const platform::Status written = platform::writeBinaryFile(target, bytes_); !written) {
                 restore(recorded);
                 return notUpdated(told, written);
             }
             platform::logNote(u"Layouts", QStringLiteral("the layout %1 was brought up to date").arg(path_));
-            return false;
+            return Done::Nothing;
         }
         // The operator's own from the start, or changed from this version's, which no version before
         // it shipped otherwise.
-        if (recorded.isEmpty() && (layouts_.newFolder || onlyVersion())) return false;
+        if (recorded.isEmpty() && (layouts_.newFolder || onlyVersion())) return Done::Nothing;
         return putBeside(told, recorded);
     }
 
 private:
+    // A layout the folder never had from the program (a folder older than its layouts, or one set
+    // up by hand) is put in; one that was offered and is gone, the operator took away.
+    Done putIn(platform::Status& told, const QString& target) {
+        if (record_.contains(path_)) return Done::Nothing;
+        const QString folder = QFileInfo(target).path();
+        if (!QDir().mkpath(folder)) {
+            return notUpdated(told, platform::Status::failure(QStringLiteral("Cannot create folder ") +
+                                                              QDir::toNativeSeparators(folder)));
+        }
+        if (const platform::Status written = platform::writeBinaryFile(target, bytes_); !written) {
+            return notUpdated(told, written);
+        }
+        record_[path_] = hash_;
+        platform::logNote(u"Layouts", QStringLiteral("the layout %1 was put in the folder").arg(path_));
+        return Done::PutIn;
+    }
+
     bool shipped(const QString& hash) const {
         return std::any_of(
             layouts_.versions.begin(), layouts_.versions.end(),
@@ -61,19 +83,19 @@ private:
             [&](const ShippedLayoutVersion& version) { return version.path == path_ && version.sha256 != hash_; });
     }
 
-    bool putBeside(platform::Status& told, const QString& recorded) {
+    Done putBeside(platform::Status& told, const QString& recorded) {
         const QString beside = QDir(layouts_.folder).filePath(besideName(path_));
         if (QFileInfo::exists(beside)) {
             const platform::Result<QByteArray> there = platform::readBinaryFile(beside);
             if (!there) return notUpdated(told, there.status());
             // The operator's own under that name is theirs too.
-            if (!shipped(sha256(*there))) return false;
+            if (!shipped(sha256(*there))) return Done::Nothing;
         }
         if (const platform::Status written = platform::writeBinaryFile(beside, bytes_); !written) {
             restore(recorded);
             return notUpdated(told, written);
         }
-        return true;
+        return Done::PutBeside;
     }
 
     // What the record held before a change that failed.
@@ -85,11 +107,11 @@ private:
         }
     }
 
-    bool notUpdated(platform::Status& told, const platform::Status& why) const {
+    Done notUpdated(platform::Status& told, const platform::Status& why) const {
         told.note(platform::withCause(
             QStringLiteral("The layout \"%1\" that comes with Ambrel could not be brought up to date.").arg(path_),
             why.reason()));
-        return false;
+        return Done::Nothing;
     }
 
     const ShippedLayouts& layouts_;
@@ -102,6 +124,8 @@ private:
 }  // namespace
 
 QString shippedLayoutsFolder() { return QStringLiteral(":/shipped/LabelTemplates"); }
+
+QString layoutRecordFile() { return init::preffile(QStringLiteral("AMlayouts.prf")); }
 
 QString besideName(const QString& path) { return path + QStringLiteral(" (as shipped)"); }
 
@@ -132,9 +156,20 @@ platform::Status updateShippedLayouts(const ShippedLayouts& layouts) {
     while (files.hasNext()) paths << shipped.relativeFilePath(files.next());
     paths.sort();
     QStringList beside;
+    QStringList putIn;
     for (const QString& path : paths) {
         const platform::Result<QByteArray> bytes = platform::readBinaryFile(shipped.filePath(path));
-        if (bytes && ShippedLayout(layouts, record, path, *bytes).update(told)) beside << path;
+        if (!bytes) continue;
+        switch (ShippedLayout(layouts, record, path, *bytes).update(told)) {
+            case Done::PutBeside:
+                beside << path;
+                break;
+            case Done::PutIn:
+                putIn << path;
+                break;
+            case Done::Nothing:
+                break;
+        }
     }
     if (record != before) {
         if (const platform::Status written = platform::writeBinaryFile(layouts.record, layoutRecordBytes(record));
@@ -145,16 +180,39 @@ platform::Status updateShippedLayouts(const ShippedLayouts& layouts) {
                 written.reason()));
         }
     }
-    if (beside.isEmpty()) return told;
-    QStringList lines;
-    for (const QString& path : beside) {
-        lines << QStringLiteral("\"%1\": yours is kept as it is, and the new one is beside it as \"%2\".")
-                     .arg(path, besideName(path));
+    platform::Status result = platform::Status::success();
+    // A first start sets the folder up: nothing there yet is news.
+    if (!putIn.isEmpty() && !layouts.newFolder) {
+        QStringList lines;
+        for (const QString& path : putIn) lines << u'"' + path + u'"';
+        result.note(QStringLiteral("These layouts that come with Ambrel were not in the folder %1 and are there now "
+                                   "(one you remove stays removed):\n")
+                        .arg(QDir::toNativeSeparators(layouts.folder)) +
+                    lines.join(u'\n'));
     }
-    return platform::Status::success()
-        .note(QStringLiteral("Layouts that come with Ambrel are new in this version, and yours were changed:\n") +
-              lines.join(u'\n'))
-        .note(told);
+    if (!beside.isEmpty()) {
+        QStringList lines;
+        for (const QString& path : beside) {
+            lines << QStringLiteral("\"%1\": yours is kept as it is, and the new one is beside it as \"%2\".")
+                         .arg(path, besideName(path));
+        }
+        result.note(QStringLiteral("Layouts that come with Ambrel are new in this version, and yours were changed:\n") +
+                    lines.join(u'\n'));
+    }
+    return result.note(told);
+}
+
+std::optional<QString> removedLayoutAdvice(const QString& layoutsFolder, const QString& layout, const QString& record) {
+    if (QFileInfo::exists(layout)) return std::nullopt;
+    const QString path = QDir(layoutsFolder).relativeFilePath(layout);
+    if (path.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(path) ||
+        !QFileInfo(QDir(shippedLayoutsFolder()).filePath(path)).isFile()) {
+        return std::nullopt;
+    }
+    return QStringLiteral(
+               "\"%1\" comes with Ambrel: to have it back, take the line that ends with \"%1\" out of "
+               "%2 and start Ambrel again.")
+        .arg(path, QDir::toNativeSeparators(record));
 }
 
 }  // namespace ambrel::parselabels

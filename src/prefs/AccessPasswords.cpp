@@ -10,6 +10,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -71,26 +72,56 @@ void store(const AsRead& values) {
         prefsdictionary.setValue(levels()[level].key, values.passwords[level]);
 }
 
+// What a damaged file gave of itself: the words of what follows from it say which it is.
+struct Readable {
+    enum class First { Unread, NotUnderstood, Understood } first = First::Unread;
+    // The levels whose records were read as passwords, empty ones among them.
+    std::array<bool, 6> levelsRead{};
+    bool every() const {
+        return std::all_of(levelsRead.begin(), levelsRead.end(), [](bool read) { return read; });
+    }
+    bool none() const {
+        return std::none_of(levelsRead.begin(), levelsRead.end(), [](bool read) { return read; });
+    }
+};
+
 // What the damage leaves of the check, and the way back to passwords that are known.
-QString consequence(const AsRead& values) {
+QString consequence(const AsRead& values, const Readable& readable) {
     const QString page = QStringLiteral("the Passwords page of the Preferences (Navigation menu)");
     if (!values.enabled) {
-        return QStringLiteral(
-                   "Passwords are not asked for at the start, as the file says. It is left as it is until "
-                   "the passwords are set again on %1.")
-            .arg(page);
+        const QString why = readable.first == Readable::First::Understood
+                                ? QStringLiteral("Passwords are not asked for at the start, as the file says.")
+                                : QStringLiteral(
+                                      "Every password record of it was read and is empty: no password was set, so "
+                                      "passwords are not asked for at the start.");
+        return why + QStringLiteral(" It is left as it is until the passwords are set again on %1.").arg(page);
     }
     QStringList open;
     for (std::size_t level = 0; level < levels().size(); ++level) {
         if (!values.passwords[level].isEmpty()) open << levels()[level].caption;
     }
-    QString text = open.isEmpty() ? QStringLiteral(
-                                        "Passwords are asked for at the start, and none of them could be "
-                                        "read: no password opens the program.")
-                                  : QStringLiteral(
-                                        "Passwords are asked for at the start, and only these can log on: "
-                                        "%1.")
-                                        .arg(open.join(QStringLiteral(", ")));
+    QString text;
+    if (!open.isEmpty()) {
+        text = QStringLiteral("Passwords are asked for at the start, and only these can log on: %1.")
+                   .arg(open.join(QStringLiteral(", ")));
+    } else if (readable.first == Readable::First::Unread) {
+        text = QStringLiteral(
+            "No record of it could be read, so passwords are asked for at the start and no password opens the "
+            "program.");
+    } else if (readable.none()) {
+        text = QStringLiteral(
+            "Passwords are asked for at the start, and none of its passwords could be read: no password opens the "
+            "program.");
+    } else {
+        QStringList unread;
+        for (std::size_t level = 0; level < levels().size(); ++level) {
+            if (!readable.levelsRead[level]) unread << levels()[level].caption;
+        }
+        text = QStringLiteral(
+                   "Passwords are asked for at the start, and no password opens the program: the passwords that "
+                   "could be read are empty, and those of %1 could not be read.")
+                   .arg(unread.join(QStringLiteral(", ")));
+    }
     text += QStringLiteral(" The file is left as it is until the passwords are set again. ");
     if (!values.passwords[0].isEmpty()) {
         return text +
@@ -106,7 +137,7 @@ QString consequence(const AsRead& values) {
 // The file is there but not whole, or cannot be read: the check is as the file asked, on where it
 // cannot tell, and only the passwords that could be read log on. The file is kept beside as it
 // was and left in place.
-platform::Status damaged(const QString& path, const QString& cause, const AsRead& values,
+platform::Status damaged(const QString& path, const QString& cause, const AsRead& values, const Readable& readable,
                          const std::optional<QByteArray>& bytes = {}) {
     store(values);
     damagedAsRead() = values;
@@ -115,13 +146,13 @@ platform::Status damaged(const QString& path, const QString& cause, const AsRead
         text = damagedFileMessage({.what = QStringLiteral("The access password file"),
                                    .path = path,
                                    .cause = cause,
-                                   .consequence = consequence(values)},
+                                   .consequence = consequence(values, readable)},
                                   *bytes);
     } else if (firstTelling(path, cause.toUtf8())) {
         text = platform::withCause(
                    QStringLiteral("The access password file %1 cannot be read.").arg(QDir::toNativeSeparators(path)),
                    cause) +
-               u'\n' + consequence(values);
+               u'\n' + consequence(values, readable);
     }
     return platform::Status::success().note(text);
 }
@@ -180,16 +211,18 @@ platform::Status newloadprefs() {
     }
     // Until the first record says otherwise, the check is on.
     AsRead values{.enabled = true};
-    if (file.state != PrefFileBytes::State::Read) return damaged(path, file.reason, values);
+    Readable readable;
+    if (file.state != PrefFileBytes::State::Read) return damaged(path, file.reason, values, readable);
 
     const QString endsEarly = QStringLiteral("it ends before its last record");
     platform::PStringReader reader(file.bytes);
     const std::optional<QString> flag = reader.next();
-    if (!flag) return damaged(path, endsEarly, values, file.bytes);
+    if (!flag) return damaged(path, endsEarly, values, readable, file.bytes);
     // The program's own form keeps hashes; an earlier version's keeps scrambled passwords, which
     // stay in the settings until the next save hashes them.
     const bool ownForm = platform::sameText(*flag, kEnabled) || platform::sameText(*flag, kDisabled);
     const std::optional<ScrambledForm> scrambled = ownForm ? std::nullopt : scrambledFlag(*flag);
+    readable.first = ownForm || scrambled ? Readable::First::Understood : Readable::First::NotUnderstood;
     if (ownForm || scrambled) values.enabled = scrambled ? scrambled->enabled : platform::sameText(*flag, kEnabled);
     QStringList unreadable;
     bool cut = false;
@@ -208,24 +241,28 @@ platform::Status newloadprefs() {
         // A record that is no password grants nothing: it is kept out of the settings.
         if (password) {
             values.passwords[level] = *password;
+            readable.levelsRead[level] = true;
         } else {
             unreadable << QString::number(level + 2);
         }
     }
     // A first record that is neither form leaves the check on: a file that is not understood
-    // never lets everyone in.
-    if (!ownForm && !scrambled) {
+    // never lets everyone in. Only where every password record was read and is empty was no
+    // password ever set, and a check would guard nothing but keep everyone out.
+    if (readable.first == Readable::First::NotUnderstood) {
+        values.enabled = !readable.every() || std::any_of(values.passwords.begin(), values.passwords.end(),
+                                                          [](const QString& password) { return !password.isEmpty(); });
         return damaged(path,
                        QStringLiteral("its first record says neither whether passwords are asked for nor in which "
                                       "form they are kept"),
-                       values, file.bytes);
+                       values, readable, file.bytes);
     }
-    if (cut) return damaged(path, endsEarly, values, file.bytes);
+    if (cut) return damaged(path, endsEarly, values, readable, file.bytes);
     if (!unreadable.isEmpty()) {
         const QString records =
             unreadable.size() == 1 ? QStringLiteral("record %1 holds") : QStringLiteral("records %1 hold");
         return damaged(path, records.arg(unreadable.join(u", ")) + QStringLiteral(" no password that can be read"),
-                       values, file.bytes);
+                       values, readable, file.bytes);
     }
     store(values);
     if (reader.atEnd()) return platform::Status::success();

@@ -18,7 +18,9 @@ namespace ambrel::init {
 // hashes them. A file that cannot be reached (a link that leads nowhere, a folder that may not be
 // searched, an I/O error) or that cannot be read whole or understood (unreadable, empty, cut short,
 // a record broken, a first record of neither form) keeps the check as the file asks, on where it
-// cannot tell: only the levels whose passwords could be read can be logged on to. It is kept
+// cannot tell: only the levels whose passwords could be read can be logged on to. A first record
+// of neither form before six password records that were all read and are empty tells nothing
+// that matters: no password was set, and the check is off. It is kept
 // beside, and left as it is until the passwords are set again; the outcome tells the operator,
 // once in a run, which file is damaged and how to set the passwords again. Bytes after a whole
 // file's last record are told too; its passwords are read, and the next save leaves the bytes out.

@@ -7,7 +7,9 @@
 #include "app/splashscreen.h"
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
+#include "labels/ShippedLayouts.h"
 #include "net/ServerSocket.h"
+#include "platform/Files.h"
 #include "platform/widgets/WindowInstance.h"
 #include "prefs/PasswordHash.h"
 #include "prefs/PrefsState.h"
@@ -28,7 +30,9 @@
 #include "ui/settings/settings.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 
 namespace ambrel::app::test {
 
@@ -100,6 +104,22 @@ void ShellFixture::writeEmbeddedConnectionFile() {
     ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("Preferences")));
     // Host, back end 0, then the defaults for every name.
     writeFile(QStringLiteral("Preferences/AMdbase.prf"), "\n0\n");
+    recordShippedLayoutsOffered();
+}
+
+void ShellFixture::recordShippedLayoutsOffered() {
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("Preferences")));
+    parselabels::LayoutRecord offered;
+    const QDir shipped(parselabels::shippedLayoutsFolder());
+    QDirIterator layouts(shipped.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (layouts.hasNext()) {
+        const QString layout = layouts.next();
+        offered[shipped.relativeFilePath(layout)] = QString::fromLatin1(
+            QCryptographicHash::hash(platform::readBinaryFile(layout).valueOr(QByteArray()), QCryptographicHash::Sha256)
+                .toHex());
+    }
+    ASSERT_FALSE(offered.empty());
+    writeFile(QStringLiteral("Preferences/AMlayouts.prf"), parselabels::layoutRecordBytes(offered));
 }
 
 }  // namespace ambrel::app::test

@@ -55,8 +55,12 @@ protected:
     ui::MainWindow& mainWindow();
     // The first-run road or the normal road, as App's Open event runs them.
     void start();
-    // An embedded installation: the connection file of the default back end.
+    // An embedded installation as a first start left it: the connection file of the default back
+    // end, and the layouts' record.
     void writeEmbeddedConnectionFile();
+    // The record that the first start offered the folder every shipped layout: those the test
+    // leaves out were taken away since, and a start puts none of them back.
+    void recordShippedLayoutsOffered();
 
     std::shared_ptr<RecordingCommands> commands_ = std::make_shared<RecordingCommands>();
     QStringList& calls = commands_->calls;

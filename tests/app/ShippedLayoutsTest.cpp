@@ -1,7 +1,7 @@
 // The layouts that come with the program and an application folder that an earlier version set
 // up: the program carries this version's layouts and knows every version it ever shipped; a start
 // brings a layout that is as some version shipped it up to date, keeps one the operator changed and
-// puts the new one beside it, told once.
+// puts the new one beside it, and puts in one the folder never had, each told once.
 #include "labels/ShippedLayouts.h"
 #include "platform/Files.h"
 
@@ -114,7 +114,7 @@ TEST_F(ShippedLayoutsTest, AnUnchangedLayoutIsBroughtUpToDateAndAChangedOneKeptW
     earlier(u"Reports/List"_s, "<Label|list 1|>\r");
     // As an earlier version left the folder, without a record: the Invoice as it shipped it, the
     // list as the operator changed it, the label as this version ships it too, the card (which no
-    // version shipped otherwise) changed, and no "Missing" (the operator's choice).
+    // version shipped otherwise) changed, and no "Missing" (never offered to the folder).
     write(folder_, u"Invoice"_s, "<Label|v1|>\r");
     write(folder_, u"Reports/List"_s, "<Label|my list|>\r");
     write(folder_, u"Label"_s, "<Label|a|>\r");
@@ -123,21 +123,27 @@ TEST_F(ShippedLayoutsTest, AnUnchangedLayoutIsBroughtUpToDateAndAChangedOneKeptW
     const std::map<QString, QByteArray> updated{{u"Card"_s, "<Label|my card|>\r"},
                                                 {u"Invoice"_s, "<Label|v3|>\r"},
                                                 {u"Label"_s, "<Label|a|>\r"},
+                                                {u"Missing"_s, "<Label|m|>\r"},
                                                 {u"Reports/List"_s, "<Label|my list|>\r"},
                                                 {u"Reports/List (as shipped)"_s, "<Label|list 2|>\r"}};
-    EXPECT_EQ(start(), QStringList{u"Layouts that come with Ambrel are new in this version, and yours were "
-                                   u"changed:\n\"Reports/List\": yours is kept as it is, and the new one is beside it "
-                                   u"as \"Reports/List (as shipped)\"."_s});
+    EXPECT_EQ(start(), (QStringList{u"These layouts that come with Ambrel were not in the folder "_s +
+                                        QDir::toNativeSeparators(folder_.path()) +
+                                        u" and are there now (one you remove stays removed):\n\"Missing\""_s,
+                                    u"Layouts that come with Ambrel are new in this version, and yours were "
+                                    u"changed:\n\"Reports/List\": yours is kept as it is, and the new one is beside "
+                                    u"it as \"Reports/List (as shipped)\"."_s}));
     EXPECT_EQ(folder(), updated);
 
     // Told once: the next start finds everything as it left it, and the operator may take the new
-    // one away or change this version's label: nothing is put back or offered.
+    // ones away or change this version's label: nothing is put back or offered.
     EXPECT_EQ(start(), QStringList());
     EXPECT_EQ(folder(), updated);
     ASSERT_TRUE(QFile::remove(folder_.filePath(u"Reports/List (as shipped)"_s)));
+    ASSERT_TRUE(QFile::remove(folder_.filePath(u"Missing"_s)));
     write(folder_, u"Label"_s, "<Label|my a|>\r");
     EXPECT_EQ(start(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(folder_.filePath(u"Reports/List (as shipped)"_s)));
+    EXPECT_FALSE(QFileInfo::exists(folder_.filePath(u"Missing"_s)));
     EXPECT_EQ(bytesOf(folder_.filePath(u"Label"_s)), "<Label|my a|>\r");
 
     // A later version ships another list: offered, and told, once more.
@@ -172,6 +178,58 @@ TEST_F(ShippedLayoutsTest, OnTheFirstStartTheFoldersOwnLayoutsAreTheOperators) {
     EXPECT_EQ(folder(),
               (std::map<QString, QByteArray>{{u"Invoice"_s, "<Label|v2|>\r"}, {u"List"_s, "<Label|my list|>\r"}}));
     EXPECT_EQ(start(), QStringList());
+}
+
+// A folder that never had the layouts (made by a version older than them, or whose connection file
+// was written by hand) gets every one at its start, told once; one the operator then removes stays
+// removed, and what cannot be read says how to have it back. A first start sets its folder up
+// without a word.
+TEST_F(ShippedLayoutsTest, AFolderThatNeverHadTheLayoutsGetsThemAndOneRemovedStaysRemoved) {
+    ship({{u"Invoice"_s, "<Label|v1|>\r"}, {u"Reports/List"_s, "<Label|list|>\r"}});
+    ASSERT_TRUE(QDir(folder_.path()).removeRecursively());
+    const QStringList told = start();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().endsWith(u"(one you remove stays removed):\n\"Invoice\"\n\"Reports/List\""_s))
+        << told.first().toStdString();
+    const std::map<QString, QByteArray> all{{u"Invoice"_s, "<Label|v1|>\r"}, {u"Reports/List"_s, "<Label|list|>\r"}};
+    EXPECT_EQ(folder(), all);
+    EXPECT_EQ(start(), QStringList());
+
+    ASSERT_TRUE(QFile::remove(folder_.filePath(u"Reports/List"_s)));
+    EXPECT_EQ(start(), QStringList());
+    EXPECT_EQ(folder(), (std::map<QString, QByteArray>{{u"Invoice"_s, "<Label|v1|>\r"}}));
+
+    ASSERT_TRUE(QDir(folder_.path()).removeRecursively());
+    ASSERT_TRUE(QFile::remove(record_.filePath(u"AMlayouts.prf"_s)));
+    EXPECT_EQ(start(true), QStringList());
+    EXPECT_EQ(folder(), all);
+}
+
+// The message that a layout cannot be read tells how to have back one that comes with the program
+// and is gone from the folder, and nothing for the rest.
+TEST(ShippedLayouts, AGoneShippedLayoutIsToldHowToHaveItBack) {
+    const QTemporaryDir folder;
+    const QString record = folder.filePath(u"Preferences/AMlayouts.prf"_s);
+    const QString layouts = folder.filePath(u"LabelTemplates"_s);
+    ASSERT_TRUE(QDir().mkpath(layouts));
+    ASSERT_TRUE(platform::writeBinaryFile(layouts + u"/Invoice"_s, "<Label|mine|>\r").ok());
+    struct Case {
+        const char* name;
+        QString layout;
+        std::optional<QString> advice;
+    } const cases[] = {
+        {"gone from a group", layouts + u"/Popular Reports/Show Overdue Items"_s,
+         u"\"Popular Reports/Show Overdue Items\" comes with Ambrel: to have it back, take the line that ends with "
+         u"\"Popular Reports/Show Overdue Items\" out of "_s +
+             QDir::toNativeSeparators(record) + u" and start Ambrel again."_s},
+        {"there", layouts + u"/Invoice"_s, std::nullopt},
+        {"not shipped", layouts + u"/My Own"_s, std::nullopt},
+        {"outside the folder", folder.filePath(u"ItemLabel"_s), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(removedLayoutAdvice(layouts, c.layout, record), c.advice);
+    }
 }
 
 // The record reads back what it wrote; lines that are no pair of a hash and a path are passed over.

@@ -228,6 +228,7 @@ TEST_F(StartupTest, AMySqlBackEndWithoutAStoredLogOnAsksThroughTheConnectionDial
     testing::MariaDb server;
     const QString prefix = testing::uniqueDatabaseName(QStringLiteral("shell"));
     init::preffolder();
+    recordShippedLayoutsOffered();
     datastore::server = DatabaseBackend::MySql;
     datastore::host = server.hostAndPort();
     init::itemsbase = prefix + QStringLiteral("items");

@@ -4,7 +4,9 @@
 // row; goods in at the till from the customer who has them, with a line of 5,000.00 at 20 %, and
 // the document that says it is a return; and an application folder that an earlier version set up,
 // whose unchanged Invoice a start brings up to date while the operator's own Shipping Receipt is
-// kept beside the new one, told once. Each step leaves a screenshot in build/pictures/booking-*.png.
+// kept beside the new one, told once; and a folder that an earlier version made before it held
+// layouts, which a start gives them, told once, so that Ctrl+O lists the overdue loan. Each step
+// leaves a screenshot in build/pictures/booking-*.png.
 #include "Controls.h"
 #include "RoadTest.h"
 
@@ -13,6 +15,7 @@
 #include "data/Connections.h"
 #include "data/TestDatabases.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -63,6 +66,18 @@ protected:
         desktop_.keys({u"Return"_s});
         EXPECT_TRUE(desktop_.waitUntilGone(*box));
         desktop_.activate(main);
+    }
+    // The program started on the folder, and the message it shows before its main window pictured
+    // and answered with Return.
+    void startTold(const QString& step) {
+        desktop_.start(program_, home_.path());
+        const std::optional<QString> told = desktop_.waitForWindow(u"Ambrel"_s, 60000, program_.processId());
+        ASSERT_TRUE(told) << desktop_.windowNames().join(u", ").toStdString();
+        ambrel::e2e::Desktop::settle();
+        desktop_.screenshot(step);
+        desktop_.activate(*told);
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(desktop_.waitUntilGone(*told));
     }
     // Waits until the query returns these rows.
     bool waitForRows(const QString& database, const QString& statement, const QStringList& rows) {
@@ -258,14 +273,7 @@ TEST_F(BookingRoadsTest, AnEarlierVersionsUnchangedInvoiceIsBroughtUpToDateAndAC
     }
 
     // Told before the main window shows.
-    desktop_.start(program_, home_.path());
-    const std::optional<QString> told = desktop_.waitForWindow(u"Ambrel"_s, 60000, program_.processId());
-    ASSERT_TRUE(told) << desktop_.windowNames().join(u", ").toStdString();
-    ambrel::e2e::Desktop::settle();
-    desktop_.screenshot(u"layouts-told"_s);
-    desktop_.activate(*told);
-    desktop_.keys({u"Return"_s});
-    EXPECT_TRUE(desktop_.waitUntilGone(*told));
+    ASSERT_NO_FATAL_FAILURE(startTold(u"layouts-told"_s));
     EXPECT_EQ(bytesOf(layouts.filePath(u"Invoice"_s)), invoice);
     EXPECT_EQ(bytesOf(layouts.filePath(u"Shipping Receipt"_s)), ownReceipt);
     EXPECT_EQ(bytesOf(layouts.filePath(u"Shipping Receipt (as shipped)"_s)), receipt);
@@ -285,6 +293,49 @@ TEST_F(BookingRoadsTest, AnEarlierVersionsUnchangedInvoiceIsBroughtUpToDateAndAC
     for (const auto& [id, name] : others(*again)) EXPECT_EQ(name, u"Getting Started") << name.toStdString();
     closeOffers(*again);
     EXPECT_EQ(bytesOf(layouts.filePath(u"Shipping Receipt"_s)), ownReceipt);
+    quit();
+}
+
+// A folder that an earlier version made before it held layouts: its databases and a connection
+// file, no LabelTemplates. The start puts every shipped layout there and says so once, before the
+// main window; Ctrl+O then lists the overdue loan from the earlier databases with the shipped
+// overdue list, and nothing says a layout could not be read.
+TEST_F(BookingRoadsTest, AFolderOfAnEarlierVersionWithoutLayoutsGetsThemAndCtrlOListsTheOverdueItems) {
+    const QDir home(home_.path());
+    for (const QString& database : {u"ambrelitems"_s, u"ambrelusers"_s, u"ambrelloc"_s, u"ambrellog"_s}) {
+        const QString target = home.filePath(database + u".amb"_s);
+        ASSERT_TRUE(
+            QFile::copy(kSource + u"/tests/data/upgrade/earlier/404c304/embedded/"_s + database + u".amb"_s, target));
+        ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    // Its loan of I1 fell due a week ago (a moment's seconds count from 1904).
+    const QDate due = QDate::currentDate().addDays(-7);
+    ambrel::datastore::server = ambrel::platform::DatabaseBackend::Embedded;
+    ambrel::datastore::datalocation = home_.path() + u'/';
+    ambrel::testing::execute(
+        u"ambrelitems"_s, u"update items set itemfield9 = ?, itemfield17 = ? where itemfield0 = 'I1'"_s,
+        {due.toString(u"dd/MM/yyyy"_s),
+         QString::number(QDateTime(QDate(1904, 1, 1), QTime(0, 0)).secsTo(QDateTime(due, QTime(0, 0))))});
+    ambrel::databaseutils::resetConnections();
+    ASSERT_TRUE(home.mkpath(u"Preferences"_s));
+    write(u"Preferences/AMdbase.prf"_s, "\n0\n");
+
+    ASSERT_NO_FATAL_FAILURE(startTold(u"earlier-layouts-told"_s));
+    const QDir shipped(kSource + u"/data/LabelTemplates"_s);
+    for (const QString& layout : {u"Show Overdue Items"_s, u"ItemLabel"_s, u"Shipping Receipt"_s, u"Invoice"_s,
+                                  u"Popular Reports/Show Overdue Items"_s}) {
+        EXPECT_EQ(read(u"LabelTemplates/"_s + layout), bytesOf(shipped.filePath(layout))) << layout.toStdString();
+    }
+    const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
+    ASSERT_TRUE(main);
+    closeOffers(*main);
+
+    desktop_.keys({u"ctrl+o"_s});
+    ambrel::e2e::Desktop::settle();
+    const QString listed = desktop_.read(*main, QRect(37, 155 + kMenuBar, 886, 40));
+    desktop_.screenshot(u"earlier-overdue"_s);
+    EXPECT_TRUE(listed.contains(u"Cordless drill"_s)) << listed.toStdString();
+    EXPECT_TRUE(others(*main).isEmpty()) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
     quit();
 }
 

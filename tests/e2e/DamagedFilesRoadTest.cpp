@@ -2,8 +2,9 @@
 // settings file with a line broken in two, told when the window opens and written back with the
 // window's own values where its lines no longer stood; access-password files cut short, with two
 // bytes broken and with bytes added, each told once at the start, the passwords that could be read
-// logging on, never rewritten as "passwords on" with no password, and the way back that the message
-// tells followed. Each step leaves a screenshot in build/pictures/damaged-*.png.
+// logging on, never rewritten as "passwords on" with no password, a file of passwords off broken
+// in its first record opening as it says, and the way back that the message tells followed. Each step leaves a
+// screenshot in build/pictures/damaged-*.png.
 #include "Controls.h"
 #include "RoadTest.h"
 
@@ -209,58 +210,89 @@ TEST_F(DamagedFilesRoadTest, AThermalSettingsFileWithALineBrokenInTwo) {
     quit();
 }
 
+// The access-password file with the passwords "boss" (full access) and "editor" (editing).
+QByteArray wholePasswords() {
+    return records(
+        {"pbkdf2:true", hashOf("boss", "0123456789abcdef"), "", hashOf("editor", "fedcba9876543210"), "", "", ""});
+}
+// Two bytes of its full-access record broken where its salt and key are written.
+QByteArray fullAccessBroken(QByteArray bytes) {
+    const qsizetype hash = bytes.indexOf("pbkdf2-sha256$1000$");
+    bytes[hash + 22] = '*';
+    bytes[hash + 60] = '*';
+    return bytes;
+}
+// Cut before the editor's record.
+QByteArray editorCut(const QByteArray& bytes) {
+    return bytes.left(bytes.indexOf("pbkdf2-sha256$", bytes.indexOf("pbkdf2-sha256$") + 10) - 1);
+}
+const QString kPasswords = u"Preferences/AMPrpss.prf"_s;
+
 // Access-password files as the start meets them: each damage told once, the passwords that could
 // be read logging on and the file left as it is (never "passwords on" with none to open); bytes
-// after a whole file told and left out at the save; and the way back the message tells, taken.
+// after a whole file told and left out at the save.
 TEST_F(DamagedFilesRoadTest, DamagedAccessPasswordFilesAreToldOnceAndNeverLockEveryoneOut) {
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
     quit();
-    const QByteArray whole = records(
-        {"pbkdf2:true", hashOf("boss", "0123456789abcdef"), "", hashOf("editor", "fedcba9876543210"), "", "", ""});
-    // Two bytes of the full-access record broken where its salt and key are written.
-    QByteArray broken = whole;
-    const qsizetype hash = broken.indexOf("pbkdf2-sha256$1000$");
-    broken[hash + 22] = '*';
-    broken[hash + 60] = '*';
+    const QByteArray whole = wholePasswords();
     QByteArray noise(200, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 151 + 7) % 256);
-    const QString passwords = u"Preferences/AMPrpss.prf"_s;
     struct Case {
         const char* step;
         QByteArray bytes;
         QString password;  // typed at the prompt
-        bool loggedOn;
         QByteArray after;  // the file when the program has ended
     } const cases[] = {
-        {"cut", whole.left(whole.indexOf("pbkdf2-sha256$", hash + 10) - 1), u"boss"_s, true, {}},
-        {"broken", broken, u"editor"_s, true, {}},
-        {"appended", whole + noise, u"boss"_s, true, whole},
+        {"cut", editorCut(whole), u"boss"_s, {}},
+        {"broken", fullAccessBroken(whole), u"editor"_s, {}},
+        {"appended", whole + noise, u"boss"_s, whole},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        write(passwords, c.bytes);
-        QFile::remove(file(passwords + u".damaged"_s));
+        write(kPasswords, c.bytes);
+        QFile::remove(file(kPasswords + u".damaged"_s));
         const Start start = startAgain(QString::fromLatin1(c.step), c.password);
         EXPECT_EQ(start.messages, 1);
         EXPECT_TRUE(start.prompted);
-        ASSERT_EQ(bool(start.main), c.loggedOn);
-        if (start.main) quit();
-        EXPECT_EQ(read(passwords + u".damaged"_s), c.bytes);
-        EXPECT_EQ(read(passwords), c.after.isEmpty() ? c.bytes : c.after) << "written back";
+        ASSERT_TRUE(start.main);
+        quit();
+        EXPECT_EQ(read(kPasswords + u".damaged"_s), c.bytes);
+        EXPECT_EQ(read(kPasswords), c.after.isEmpty() ? c.bytes : c.after) << "written back";
     }
+}
+
+// A file of passwords off broken in its first record, and one with no password that opens: the
+// first told and opened without a prompt (every password record read and empty, no password was
+// ever set), the second told and locked, until the way back the message tells is taken.
+TEST_F(DamagedFilesRoadTest, APasswordsOffFileBrokenInItsFirstRecordOpensAndOneWithNoPasswordThatOpensDoesNot) {
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+    quit();
+    // The program's own file of passwords off, two bytes of its first record broken.
+    QByteArray offBroken = records({"pbkdf2:false", "", "", "", "", "", ""});
+    offBroken[3] = '#';
+    offBroken[8] = '#';
+    write(kPasswords, offBroken);
+    const Start opened = startAgain(u"off-broken"_s, {});
+    EXPECT_EQ(opened.messages, 1);
+    EXPECT_FALSE(opened.prompted);
+    ASSERT_TRUE(opened.main);
+    quit();
+    EXPECT_EQ(read(kPasswords + u".damaged"_s), offBroken);
+    EXPECT_EQ(read(kPasswords), offBroken) << "written back";
 
     // No password that opens: the full-access one broken, the editor's cut away. The program asks,
     // and nothing typed opens it; the file stays as it was.
-    const QByteArray none = broken.left(broken.indexOf("pbkdf2-sha256$", hash + 10) - 1);
-    write(passwords, none);
+    const QByteArray none = editorCut(fullAccessBroken(wholePasswords()));
+    write(kPasswords, none);
     const Start locked = startAgain(u"locked"_s, u"boss"_s);
     EXPECT_EQ(locked.messages, 1);
     EXPECT_TRUE(locked.prompted);
     ASSERT_TRUE(program_.waitForFinished(60000));
-    EXPECT_EQ(read(passwords), none);
+    EXPECT_EQ(read(kPasswords), none);
     // The way back the message tells: the file removed, the program starts without asking.
-    ASSERT_TRUE(QFile::remove(file(passwords)));
+    ASSERT_TRUE(QFile::remove(file(kPasswords)));
     const Start open = startAgain(u"removed"_s, {});
     EXPECT_EQ(open.messages, 0);
     EXPECT_FALSE(open.prompted);

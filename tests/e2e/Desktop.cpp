@@ -107,6 +107,18 @@ void waitUntilHandled(const QString& display) {
     XCloseDisplay(x);
 }
 
+// Every file of a folder, its subfolders' too, copied into another.
+void copyFiles(const QString& from, const QString& to) {
+    if (!QFileInfo(from).isDir()) return;
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+        EXPECT_TRUE(QFile::copy(file, target)) << target.toStdString();
+    }
+}
+
 }  // namespace
 
 QStringList queryDatabase(const QString& home, const QString& database, const QString& statement) {
@@ -363,13 +375,14 @@ bool RoadTest::toTheImportsLastStep(const QString& main, const QString& file) {
     return true;
 }
 
-void RoadTest::copyShippedFolders() {
-    // The files that the first set-up copies beside the databases: the layouts among them.
+void copyShippedFolders(const QString& home) {
     const QDir program = QFileInfo(QStringLiteral(AMBREL_PROGRAM)).dir();
     for (const QString& folder : {u"LabelTemplates"_s, u"DataList"_s, u"Personalities"_s, u"help"_s}) {
-        copyFolder(program.filePath(folder), QDir(home_.path()).filePath(folder));
+        copyFiles(program.filePath(folder), QDir(home).filePath(folder));
     }
 }
+
+void RoadTest::copyShippedFolders() { e2e::copyShippedFolders(home_.path()); }
 
 void RoadTest::install() {
     copyShippedFolders();
@@ -495,16 +508,7 @@ QList<QByteArray> RoadTest::settingsRecords(const QByteArray& bytes) {
     return out;
 }
 
-void RoadTest::copyFolder(const QString& from, const QString& to) {
-    if (!QFileInfo(from).isDir()) return;
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
-        EXPECT_TRUE(QDir().mkpath(QFileInfo(target).path()));
-        EXPECT_TRUE(QFile::copy(file, target)) << target.toStdString();
-    }
-}
+void RoadTest::copyFolder(const QString& from, const QString& to) { copyFiles(from, to); }
 
 QList<std::pair<QString, QString>> RoadTest::others(const QString& main, const QStringList& known) {
     QList<std::pair<QString, QString>> found;

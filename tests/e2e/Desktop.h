@@ -19,6 +19,9 @@ namespace ambrel::e2e {
 // A query on one of the program's database files in its application folder; the rows, each as its
 // values joined by "|".
 QStringList queryDatabase(const QString& home, const QString& database, const QString& statement);
+// The files that the program's first set-up copies beside the databases (the layouts among them),
+// from the program's folder into an application folder.
+void copyShippedFolders(const QString& home);
 
 class Desktop {
 public:

@@ -83,15 +83,17 @@ TEST_F(NumberedImportRoadTest, TheFirstNewItemAfterAnImportOfNumberedItemsTakesT
     quit();
 }
 
-// A file as spreadsheets write it with semicolons: told at Import, before anything is written. No
-// writes nothing and leaves the page for another file; Yes imports it as it reads, each line one
-// field.
+// A file as spreadsheets write it with semicolons, where the comma is the decimal sign: told at
+// Import, before anything is written, though a decimal comma and a quoted one cut some of its
+// lines by commas. No writes nothing and leaves the page for another file; Yes imports it as it
+// reads by commas.
 TEST_F(NumberedImportRoadTest, ASemicolonFileIsToldBeforeAnythingIsWritten) {
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
     write(u"semicolons.csv"_s,
           "\xEF\xBB\xBF"
-          "T001;Projecteur;Salle 2\r\nT002;\"Ecran 24\";Salle 3\r\nT003;Tableau;Salle 1\r\n");
+          "V001;Projecteur;Lumi\xC3\xA8re;PX-1;Gris;12,50\r\nW002;\"Table, pliante\";\"M\xC3\xBCller, "
+          "S\xC3\xB6hne\";T-2;Blanc;8\r\nT003;Tableau;Salle 1;TB-3;Vert;4\r\n");
     ASSERT_TRUE(toTheImportsLastStep(main, file(u"semicolons.csv"_s)));
     desktop_.click(main, kRunImport);
     ASSERT_TRUE(answer(main, u"semicolons-told"_s, u"Escape"_s));

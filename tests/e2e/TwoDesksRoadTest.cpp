@@ -87,6 +87,10 @@ protected:
     // closed.
     void startTogether(const std::vector<Desk*>& desks) {
         for (Desk* desk : desks) {
+            // A desk that a first start set up: its shipped files beside the connection settings.
+            if (!QFileInfo::exists(QDir(desk->home.path()).filePath(u"LabelTemplates"_s))) {
+                ambrel::e2e::copyShippedFolders(desk->home.path());
+            }
             ambrel::e2e::writeConnection(desk->home.path(), ambrel::e2e::serverDatabasesAt(server_.hostAndPort()),
                                          server_);
             desktop_.start(desk->program, desk->home.path());

@@ -162,6 +162,7 @@ TEST_F(WordsRoadTest, AServerWithoutTheDatabasesIsToldOnceWithTheCause) {
                                                           .disp = unique("disp"),
                                                           .loc = unique("loc")},
                                                          server));
+    copyShippedFolders();
     desktop_.start(program_, home_.path());
     const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
     ASSERT_TRUE(main);

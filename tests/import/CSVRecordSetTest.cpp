@@ -236,8 +236,10 @@ TEST_F(CsvReader, PositionsPastTwoGigabytes) {
     EXPECT_TRUE(reader.eof());
 }
 
-// A file written with another separator reads as records of one field holding it: told, so that
-// the operator decides; any record that is not so, and the file reads as the comma file it is.
+// A file written with another separator is told when that separator gives each of its first
+// records the same number of fields and commas do not, quotes respected: decimal commas and quoted
+// commas cut its records unevenly by commas. A file that commas read into records of equal fields
+// is a comma file, whatever else it holds.
 TEST_F(CsvReader, AFileOfAnotherSeparatorIsToldAsSuch) {
     const QString semicolons = u"This file seems to separate its fields with semicolons; the import reads commas."_qs;
     const QString tabs = u"This file seems to separate its fields with tabs; the import reads commas."_qs;
@@ -251,10 +253,23 @@ TEST_F(CsvReader, AFileOfAnotherSeparatorIsToldAsSuch) {
          "ID;Description\r\nT001;Projecteur\r\n\"T002\";\"\xC3\x89"
          "cran; 24\"\"\"\r\n\r\n",
          semicolons},
-        {"tabs", "ID\tName\nA1\tDrill\n", tabs},
-        {"one record with a comma", "ID;Name\nA1,Drill;Big\n", std::nullopt},
+        {"semicolons with a decimal comma, a mark and CR LF",
+         "\xEF\xBB\xBF"
+         "V001;Projecteur;Lumi\xC3\xA8re;PX-1;Gris;12,50\r\nV002;Tableau;Lumi\xC3\xA8re;TB-2;Blanc;8\r\n",
+         semicolons},
+        {"decimal commas in every record below a heading", "ID;Price\nA1;12,50\nA2;8,00\n", semicolons},
+        {"semicolons with quoted commas",
+         "W001;Chaise;Dupont\r\nW002;\"Table, pliante\";\"M\xC3\xBCller, S\xC3\xB6hne\"\r\n", semicolons},
+        {"semicolons with a quoted line break", "ID;Notes\nA1;\"two\nlines\"\nA2;x\n", semicolons},
+        {"one record with a comma", "ID;Name\nA1,Drill;Big\n", semicolons},
         {"a quoted comma among semicolons", "\"A;1,2\";x\nB;2\n", semicolons},
+        {"tabs", "ID\tName\nA1\tDrill\n", tabs},
+        {"tabs with a comma in a field", "ID\tName\nA1\tDrill, big\n", tabs},
+        {"tabs that give more fields than semicolons", "A;1\tx\tz\nB;2\ty\tw\n", tabs},
         {"commas", "A1,Drill\nA2,Saw\n", std::nullopt},
+        {"a comma file with a stray semicolon", "ID,Name\nA1,Drill;Big\nA2,Saw\n", std::nullopt},
+        {"a comma file whose every record holds a semicolon", "A1,Drill;Big\nA2,Saw;Small\n", std::nullopt},
+        {"a comma file with a quoted semicolon", "\"A;1\",x\r\nB,y\r\n", std::nullopt},
         {"one column of IDs", "A1\nA2\n", std::nullopt},
         {"one record without the separator", "A1;Drill\nA2\n", std::nullopt},
         {"empty", "", std::nullopt},

@@ -169,7 +169,8 @@ TEST_F(AccessPasswordsTest, AHashWrittenWithTheRealCountVerifies) {
 // A damaged file keeps the check as it asked (on where it cannot tell), lets on only the levels
 // whose passwords could be read, is told once however often the settings are loaded, and is left
 // as it is by the saves until the passwords are set again: never rewritten as "passwords on" with
-// no password that opens.
+// no password that opens. A first record that is not understood over six empty password records,
+// all read, asks for nothing: no password was ever set. The message says which of these it is.
 TEST_F(AccessPasswordsTest, DamagedFilesFailClosedAndAreLeftAsTheyAre) {
     setPasswords(true, {u"boss"_s, u""_s, u"editor"_s});
     ASSERT_TRUE(init::newsaveprefs().ok());
@@ -179,6 +180,17 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosedAndAreLeftAsTheyAre) {
     const qsizetype hash = broken.indexOf("pbkdf2-sha256$");
     broken[broken.indexOf('$', hash + 15)] = 'x';
     broken[broken.indexOf('$', hash + 20)] = 'y';
+    // Two bytes of record 1 broken, over the hashes and over the program's own file of passwords
+    // off (19 bytes: "pbkdf2:false" and six empty records).
+    const auto firstRecordBroken = [](QByteArray bytes) {
+        bytes[2] = 'X';
+        bytes[5] = 'Y';
+        return bytes;
+    };
+    const QByteArray off = records({u"pbkdf2:false"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s});
+    ASSERT_EQ(off.size(), 19);
+    QByteArray offLonger = off;
+    offLonger[0] = 14;  // record 1 takes two empty records with it
     QByteArray noise(200, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 73 + 11) % 256);
     struct Case {
@@ -189,30 +201,41 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosedAndAreLeftAsTheyAre) {
         std::optional<Level> editor;  // and "editor"
         bool damaged;                 // told, kept beside, and left as it is
         QString wayBack;              // in what the operator is told
+        QString said = {};            // and what it says follows from the damage
     };
     const QString logOn = u"log on with the Admin (Full) Access password and set them on the Passwords page"_s;
     const QString remove = u"or remove it, which switches the access passwords off"_s;
+    const QString setAgain = u"set again on the Passwords page"_s;
+    const QString noneSet =
+        u"Every password record of it was read and is empty: no password was set, so passwords "
+        u"are not asked for at the start."_s;
+    const QString noRecord = u"No record of it could be read, so passwords are asked for at the start"_s;
+    const QString noPassword = u"none of its passwords could be read: no password opens the program."_s;
     const std::vector<Case> cases = {
         {"whole", whole, true, Level::FullAccess, Level::Editing, false, {}},
-        // A first record of neither form is not understood: the check stays on.
-        {"plain true in record 1", records({u"true"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}), true, std::nullopt,
-         std::nullopt, true, remove},
-        {"the program's own off",
-         records({u"pbkdf2:false"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}),
-         false,
-         std::nullopt,
-         std::nullopt,
-         false,
-         {}},
-        {"empty file", QByteArray(), true, std::nullopt, std::nullopt, true, remove},
+        {"the program's own off", off, false, std::nullopt, std::nullopt, false, {}},
+        {"plain true in record 1", records({u"true"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}), false, std::nullopt,
+         std::nullopt, true, setAgain, noneSet},
+        {"the program's own off, two bytes of record 1 broken", firstRecordBroken(off), false, std::nullopt,
+         std::nullopt, true, setAgain, noneSet},
+        {"the program's own off, cut to 9 bytes", off.left(9), true, std::nullopt, std::nullopt, true, remove,
+         noRecord},
+        {"the program's own off, record 1 longer", offLonger, true, std::nullopt, std::nullopt, true, remove,
+         u"the passwords that could be read are empty, and those of Edit and Import Access, Read Only Access "
+         u"could not be read."_s},
+        // Hashes say that passwords were set: a first record not understood keeps the check on.
+        {"two bytes of record 1 broken over hashes", firstRecordBroken(whole), true, Level::FullAccess, Level::Editing,
+         true, logOn, u"only these can log on: Admin (Full) Access, Editing Access."_s},
+        {"empty file", QByteArray(), true, std::nullopt, std::nullopt, true, remove, noRecord},
         {"cut after record 3", firstRecords(whole, 3), true, Level::FullAccess, std::nullopt, true, logOn},
-        {"cut inside record 2", whole.left(20), true, std::nullopt, std::nullopt, true, remove},
-        {"two bytes broken", broken, true, std::nullopt, Level::Editing, true, remove},
+        {"cut inside record 2", whole.left(20), true, std::nullopt, std::nullopt, true, remove, noPassword},
+        {"two bytes broken", broken, true, std::nullopt, Level::Editing, true, remove,
+         u"only these can log on: Editing Access."_s},
         {"a password record that is no hash",
          records({u"pbkdf2:true"_s, u"boss"_s}) + whole.mid(firstRecords(whole, 2).size()), true, std::nullopt,
          Level::Editing, true, remove},
         {"check off, cut inside record 4", records({u"pbkdf2:false"_s, u""_s, u""_s}) + "\x40pbkdf2", false,
-         std::nullopt, std::nullopt, true, u"set again on the Passwords page"_s},
+         std::nullopt, std::nullopt, true, setAgain, u"Passwords are not asked for at the start, as the file says."_s},
     };
     // A start of its own: nothing told yet, nothing read.
     const auto freshRun = [] {
@@ -246,6 +269,7 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosedAndAreLeftAsTheyAre) {
                                     u" is damaged: "_s))
             << told.toStdString();
         EXPECT_TRUE(told.contains(c.wayBack)) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.said)) << told.toStdString();
     }
 
     // Bytes after the last record: told, every password read, and left out by the next save.
@@ -347,6 +371,7 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosedAndAreLeftAsTheyAre) {
         ASSERT_EQ(responder_.messages().size(), 1) << responder_.messages().join(u'\n').toStdString();
         EXPECT_TRUE(responder_.messages().first().contains(c.cause)) << responder_.messages().first().toStdString();
         EXPECT_TRUE(responder_.messages().first().contains(remove)) << responder_.messages().first().toStdString();
+        EXPECT_TRUE(responder_.messages().first().contains(noRecord)) << responder_.messages().first().toStdString();
         responder_.clear();
     }
 }

@@ -215,11 +215,12 @@ void dbimport2(MainWindow& window, const QString& table) {
         .idWidth = importstuff::idWidthOf(controlText(window, u"PopupMenu3")),
         .skipFirstLine = ignoreFirst != nullptr && ignoreFirst->value(),
         .lookupMode = platform::sameText(table, u"items") && lookUp != nullptr && lookUp->value()};
-    // A file of another separator would be written as records of one field: the operator decides
-    // first, and the page stays for another file.
+    // A file of another separator would be written with its fields cut in the wrong places: the
+    // operator decides first, and the page stays for another file.
     if (const std::optional<QString> separator = importstuff::otherSeparator(path);
         separator &&
-        !platform::decide({.text = *separator + QStringLiteral("\nImport it all the same, each line as one field?")})) {
+        !platform::decide(
+            {.text = *separator + QStringLiteral("\nImport it all the same, its fields separated by commas?")})) {
         return;
     }
 

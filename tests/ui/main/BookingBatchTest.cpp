@@ -107,10 +107,14 @@ TEST_F(BookingBatchTest, DocumentsWithoutTheirLayoutsSayWhichLayoutIsMissing) {
     scan(u"A1"_s);
     scan(u"****"_s);
     EXPECT_TRUE(printed.isEmpty());
-    EXPECT_EQ(responder_.messages(),
-              (QStringList{u"The layout \"Shipping Receipt\" could not be read\nNo such file or directory"_s,
-                           u"The layout \"Invoice\" could not be read\nNo such file or directory"_s,
-                           u"The layout \"Address Label\" could not be read\nNo such file or directory"_s}));
+    // Each comes with the program: the message says how to have it back.
+    QStringList told;
+    for (const QString& layout : {u"Shipping Receipt"_s, u"Invoice"_s, u"Address Label"_s}) {
+        told << u"The layout \"%1\" could not be read\nNo such file or directory\n\"%1\" comes with Ambrel: to have "
+                u"it back, take the line that ends with \"%1\" out of %2 and start Ambrel again."_s.arg(
+                    layout, QDir::toNativeSeparators(path(u"Preferences/AMlayouts.prf"_s)));
+    }
+    EXPECT_EQ(responder_.messages(), told);
     EXPECT_EQ(logOf(u"A1"_s), QStringList{u"OUT U1 1"_s});
 }
 
