@@ -38,8 +38,10 @@ public:
     // A reader at its end (no file).
     CSVRecordSet() = default;
     // Opens the file read-only and reads its first record; a file that cannot be opened (missing,
-    // unreadable, a folder) gives a reader at its end.
-    explicit CSVRecordSet(const QString& path, CSVLimits limits = {});
+    // unreadable, a folder) gives a reader at its end. `followedBy` is read after the file's last
+    // byte as if the file held it, so that a file is read as if it ended in a line end without
+    // being written to.
+    explicit CSVRecordSet(const QString& path, CSVLimits limits = {}, QByteArray followedBy = {});
     ~CSVRecordSet();
     CSVRecordSet(const CSVRecordSet&) = delete;
     CSVRecordSet& operator=(const CSVRecordSet&) = delete;
@@ -119,7 +121,10 @@ private:
     void takeLineEnd(char c);
 
     CSVLimits limits_;
+    QByteArray followedBy_;
     std::unique_ptr<QFile> inputFile_;
+    // Where the file's own bytes end and followedBy_ begins, once a read has met the end.
+    mutable qint64 fileEnd_ = -1;
     // The bytes read ahead: the file from chunkStart_ on.
     mutable QByteArray chunk_;
     mutable qsizetype chunkPos_ = 0;

@@ -14,6 +14,7 @@
 #include "data/booking/UnsettledWrites.h"
 #include "desk/BookingDesk.h"
 #include "platform/AtomicWriter.h"
+#include "stock/Components.h"
 #include "stock/MarkedWrites.h"
 #include "stock/StockCounts.h"
 
@@ -44,6 +45,14 @@ protected:
     // The notes and failures of a count run here.
     static QStringList counted(const QString& file) {
         const auto report = stock::applyCounts(file, stock::CountDirection::Add, {});
+        if (!report) return {report.reason()};
+        QStringList words = report.status().messages();
+        for (const QString& failure : report->failures) words.append(QStringLiteral("failed ") + failure);
+        return words;
+    }
+    // The same of a counted kit check.
+    static QStringList checked(const QString& file) {
+        const auto report = stock::checkComponents(file, stock::CheckKind::Counted, {});
         if (!report) return {report.reason()};
         QStringList words = report.status().messages();
         for (const QString& failure : report->failures) words.append(QStringLiteral("failed ") + failure);
@@ -198,6 +207,54 @@ TEST_P(UnsettledWritesTest, ACountWhoseMarksCannotBeKeptIsMayOrMayNotNeverNotWri
                        "it again.")))
         << told.first().toStdString();
     server_->exec(QStringLiteral("drop user '%1'@'127.0.0.1'").arg(logOn));
+}
+
+// A file is read as if it ended in a line end and is never written to: run again as the operator
+// left it, whatever ends its last line, it is the same file, and what its lost answer wrote is
+// applied once.
+TEST_P(UnsettledWritesTest, AFileRunAgainAfterALostAnswerAppliesItOnceWhateverEndsItsLastLine) {
+    struct Row {
+        const char* name;
+        QByteArray ending;
+        bool kit = false;
+    };
+    const Row table[] = {{.name = "LF", .ending = "\n"},
+                         {.name = "CR LF", .ending = "\r\n"},
+                         {.name = "CR", .ending = "\r"},
+                         {.name = "none", .ending = ""},
+                         {.name = "kit check, LF", .ending = "\n", .kit = true}};
+    addItem(QStringLiteral("M1"));
+    int n = 0;
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        const QString item = QStringLiteral("C0%1").arg(++n);
+        addItem(item, QStringLiteral("IN"), QStringLiteral("10"));
+        QString what = QStringLiteral("The count of 3 added to ") + item;
+        QByteArray bytes = item.toLatin1() + ",3" + row.ending;
+        if (row.kit) {
+            ASSERT_TRUE(stock::attachComponent(QStringLiteral("M1"), item, false).ok());
+            what = QStringLiteral("The stock change of ") + item + QStringLiteral(" for the part missing from M1");
+            bytes = "M1" + row.ending;
+        }
+        const QString file = countFile(QStringLiteral("counts%1.txt").arg(n), bytes);
+        const auto run = [&] { return row.kit ? checked(file) : counted(file); };
+
+        relay_->dropAtCommit(1, Drop::AfterApplied, true);
+        const QStringList lost = run();
+        relay_->refuseConnections(false);
+        ASSERT_EQ(lost.size(), 1) << lost.join(u'|').toStdString();
+        EXPECT_TRUE(lost.first().startsWith(what + QStringLiteral(" may or may not have been written")))
+            << lost.first().toStdString();
+
+        EXPECT_EQ(run(), (QStringList{datastore::lookedUpWriteText(what, true),
+                                      what + QStringLiteral(" was written by the run whose answer was lost, and is "
+                                                            "not written again.")}));
+        EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield29")),
+                  row.kit ? QStringLiteral("9") : QStringLiteral("13"));
+        QFile left(file);
+        ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+        EXPECT_EQ(left.readAll(), bytes);
+    }
 }
 
 TEST_P(UnsettledWritesTest, ACountFileIsKnownByItselfAndAnotherOfTheSameNameIsCountedAsAsked) {
