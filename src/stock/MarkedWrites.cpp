@@ -46,9 +46,9 @@ bool marksReady() {
     return there;
 }
 
-// The embedded files are never left without an answer, and the database server keeps no
-// transactions to mark.
-bool marksWritten() {
+// Whether the stock writes leave marks: the embedded files are never left without an answer, and
+// the database server keeps no transactions to mark.
+bool writesMarks() {
     return datastore::server != platform::DatabaseBackend::Embedded &&
            datastore::server != platform::DatabaseBackend::Server && marksReady();
 }
@@ -92,7 +92,7 @@ void removeMark(platform::Database& db, const QString& mark) {
 }  // namespace
 
 void removeSettledMarks() {
-    if (!marksWritten()) return;
+    if (!writesMarks()) return;
     // The marks that a write kept for a look-up or a retry waits for, or one whose promise could not
     // be kept; none is removed while that cannot be read.
     const platform::Result<QList<datastore::KeptWrite>> kept = datastore::UnsettledWrites::read();
@@ -120,7 +120,7 @@ void removeSettledMarks() {
 }
 
 MarkedWrites::MarkedWrites(const QString& path) : file_(fileIdentity(path)) {
-    marking_ = marksWritten();
+    marking_ = writesMarks();
     datastore::LookedUp looked;
     notes_.note(datastore::lookUpRememberedWrites(datastore::WriteKind::Stock, looked));
     removeSettledMarks();
