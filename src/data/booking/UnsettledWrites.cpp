@@ -412,36 +412,25 @@ platform::Status UnsettledWrites::update(const std::function<void(QList<KeptWrit
     bound(next.writes);
     QSet<QString> had;
     for (const KeptWrite& write : before) had.insert(write.write.token);
-    const auto unkeptNow = [&] {
+    // What the change added could not be kept: `failure` says why, once.
+    const auto unkept = [&](const platform::Status& failure) {
         for (const KeptWrite& write : next.writes) {
             if (!had.contains(write.write.token)) file.unkept.insert(write.write.token);
         }
+        return failure.after(notes);
     };
-    if (!lock.held()) {
-        unkeptNow();
-        return failed(file, platform::withCause(
-                                QStringLiteral("What was promised about the writes whose answer was lost could not be "
-                                               "kept in %1: this desk cannot keep a write to look up later until it "
-                                               "can write there.")
-                                    .arg(shown(file.path)),
-                                lock.failure()))
-            .after(notes);
-    }
-    if (!read) {
-        unkeptNow();
-        return read.status().after(notes);
-    }
+    const auto notWritten = [&](const QString& cause) {
+        return unkept(failed(
+            file, platform::withCause(
+                      QStringLiteral("What was promised about the writes whose answer was lost could not be kept in "
+                                     "%1: this desk cannot keep a write to look up later until it can write there.")
+                          .arg(shown(file.path)),
+                      cause)));
+    };
+    if (!lock.held()) return notWritten(lock.failure());
+    if (!read) return unkept(read.status());
     if (bytesOf(next) == bytesOf(**read)) return notes;
-    if (const platform::Status written = write(file, next); !written) {
-        unkeptNow();
-        return failed(file, platform::withCause(
-                                QStringLiteral("What was promised about the writes whose answer was lost could not be "
-                                               "kept in %1: this desk cannot keep a write to look up later until it "
-                                               "can write there.")
-                                    .arg(shown(file.path)),
-                                written.reason()))
-            .after(notes);
-    }
+    if (const platform::Status written = write(file, next); !written) return notWritten(written.reason());
     for (const KeptWrite& write : next.writes) file.unkept.remove(write.write.token);
     return notes;
 }
