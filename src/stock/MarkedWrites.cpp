@@ -54,7 +54,7 @@ bool writesMarks() {
 }
 
 // The file as a run reads it: its path, the moment it was last written and its bytes, so that a
-// file of the same name written again (the next day's count, the reader's next batch) is another.
+// file of the same name written again (the next day's count, other scans from the reader) is another.
 QString fileIdentity(const QString& path) {
     const QFileInfo info(path);
     QCryptographicHash digest(QCryptographicHash::Sha256);
