@@ -125,7 +125,7 @@ QString shownBytes(const Reference& records) {
 
 Reference readerRecords(const QString& path, char separator) {
     Reference records;
-    for (CSVRecordSet reader(path, {}, separator); !reader.eof(); reader.moveNext()) {
+    for (CSVRecordSet reader(path, {}, {.separator = separator}); !reader.eof(); reader.moveNext()) {
         ReferenceRecord record{.line = reader.lineNumber(), .brokenField = reader.brokenField()};
         for (int i = 1; i <= reader.fieldCount(); ++i) record.fields.append(reader.fieldBytes(i));
         records.append(record);

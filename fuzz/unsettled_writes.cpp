@@ -1,12 +1,16 @@
 // The file of the writes whose answer was lost: whatever it holds, it is read; a file that is not
 // whole is told once, kept beside as it was, and what could be read of it takes its place; and what
-// is read is what a rewrite keeps, with a write added after it.
+// is read is what a rewrite keeps, with a write added after it, and an entry of a kind that this
+// version does not know (a later version's) stays in the file as it was.
 #include "FuzzSupport.h"
 
 #include "data/booking/UnsettledWrites.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace ambrel;
 
@@ -15,7 +19,7 @@ namespace {
 QStringList tokens(const QList<datastore::KeptWrite>& writes) {
     QStringList out;
     for (const datastore::KeptWrite& kept : writes) {
-        out << kept.write.token + u'|' + kept.write.what + u'|' + QString::number(kept.written) + u'|' +
+        out << kept.write.token + u'|' + kept.write.what + u'|' + QString::number(kept.foundWritten) + u'|' +
                    QString::number(kept.write.journalValues.size());
     }
     return out;
@@ -57,7 +61,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const platform::Result<QList<datastore::KeptWrite>> third = datastore::UnsettledWrites::read();
     QList<datastore::KeptWrite> expected = *first;
     expected.append(added);
-    fuzzing::check(third.ok() && tokens(*third) == tokens(expected), "a rewrite keeps what was read, and the new one",
-                   third.ok() ? tokens(*third).join(u'\n') : third.reason());
+    fuzzing::check(third.ok(), "a rewrite is read", third.reason());
+    if (!third) return 0;
+    if (first->size() < datastore::UnsettledWrites::kElsewhereKept) {
+        fuzzing::check(tokens(*third) == tokens(expected), "a rewrite keeps what was read, and the new one",
+                       tokens(*third).join(u'\n'));
+    } else {
+        // Past the bound the oldest go: what is left was read, and the new one is among it.
+        const QStringList all = tokens(expected);
+        const QStringList left = tokens(*third);
+        fuzzing::check(left.contains(tokens({added}).first()), "the new one is kept past the bound");
+        for (const QString& token : left) fuzzing::check(all.contains(token), "a rewrite adds nothing unread", token);
+    }
+    const QStringList known{QStringLiteral("booking"), QStringLiteral("reservation"), QStringLiteral("move"),
+                            QStringLiteral("balance"), QStringLiteral("stock"),       QStringLiteral("link"),
+                            QStringLiteral("record")};
+    QFile rewritten(datastore::UnsettledWrites::path());
+    const QJsonArray now = rewritten.open(QIODevice::ReadOnly)
+                               ? QJsonDocument::fromJson(rewritten.readAll()).object().value(u"writes").toArray()
+                               : QJsonArray();
+    for (const QJsonValue& entry : QJsonDocument::fromJson(input).object().value(u"writes").toArray()) {
+        const QJsonValue kind = entry.toObject().value(u"kind");
+        if (!entry.isObject() || !kind.isString() || kind.toString().isEmpty() || known.contains(kind.toString())) {
+            continue;
+        }
+        fuzzing::check(now.contains(entry), "a later version's entry stays as it was", kind.toString());
+    }
     return 0;
 }

@@ -4,8 +4,11 @@
 
 #include <tuple>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace ambrel::importstuff {
 
@@ -42,8 +45,8 @@ qsizetype unquotedRunEnd(const char* data, qsizetype from, qsizetype size, char 
 
 }  // namespace
 
-CSVRecordSet::CSVRecordSet(const QString& path, CSVLimits limits, char separator)
-    : limits_(limits), separator_(separator), myFile_(path) {
+CSVRecordSet::CSVRecordSet(const QString& path, CSVLimits limits, CSVReading reading)
+    : limits_(limits), separator_(reading.separator), followedBy_(std::move(reading.followedBy)), myFile_(path) {
     if (open()) moveNext();
 }
 
@@ -56,6 +59,7 @@ bool CSVRecordSet::open() {
     chunk_.clear();
     chunkPos_ = 0;
     chunkStart_ = 0;
+    fileEnd_ = -1;
     return true;
 }
 
@@ -63,9 +67,20 @@ bool CSVRecordSet::refill() const {
     if (!inputFile_) return false;
     chunkStart_ += chunk_.size();
     chunkPos_ = 0;
-    chunk_.resize(kChunkBytes);
-    const qint64 got = inputFile_->read(chunk_.data(), kChunkBytes);
-    chunk_.resize(got > 0 ? qsizetype(got) : 0);
+    qint64 got = 0;
+    if (followedBy_.isEmpty() || fileEnd_ < 0 || chunkStart_ < fileEnd_) {
+        chunk_.resize(kChunkBytes);
+        got = std::max<qint64>(0, inputFile_->read(chunk_.data(), kChunkBytes));
+        chunk_.resize(qsizetype(got));
+        // A short read of a file is its end.
+        if (got < kChunkBytes && fileEnd_ < 0) fileEnd_ = chunkStart_ + got;
+    } else {
+        chunk_.clear();
+    }
+    if (!followedBy_.isEmpty() && fileEnd_ >= 0 && chunkStart_ + got >= fileEnd_) {
+        chunk_.append(
+            QByteArrayView(followedBy_).sliced(std::min<qint64>(followedBy_.size(), chunkStart_ + got - fileEnd_)));
+    }
     return !chunk_.isEmpty();
 }
 
@@ -77,7 +92,8 @@ void CSVRecordSet::seek(qint64 target) {
         chunkPos_ = qsizetype(target - chunkStart_);
         return;
     }
-    inputFile_->seek(target);
+    // A place among the bytes that follow the file is read from them (refill).
+    inputFile_->seek(fileEnd_ >= 0 ? std::min(target, fileEnd_) : target);
     chunk_.clear();
     chunkPos_ = 0;
     chunkStart_ = target;

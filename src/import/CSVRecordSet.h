@@ -21,6 +21,15 @@ struct CSVLimits {
     qint64 recordBytes = qint64(64) * 1024 * 1024;
 };
 
+// How a file is read besides its limits: the byte that separates its fields (another than the
+// comma only to tell whether a file was written with it, SeparatorGuess), and bytes read after the
+// file's last byte as if the file held them, so that a file is read as if it ended in a line end
+// without being written to.
+struct CSVReading {
+    char separator = ',';
+    QByteArray followedBy;
+};
+
 // A comma-separated file read one record at a time, walked like a query's record set. Fields are
 // separated by commas and may be enclosed in double quotes, a doubled quote standing for one;
 // a record ends at CR, LF or CR LF outside quotes. There is no heading row; another separator
@@ -40,7 +49,7 @@ public:
     CSVRecordSet() = default;
     // Opens the file read-only and reads its first record; a file that cannot be opened (missing,
     // unreadable, a folder) gives a reader at its end.
-    explicit CSVRecordSet(const QString& path, CSVLimits limits = {}, char separator = ',');
+    explicit CSVRecordSet(const QString& path, CSVLimits limits = {}, CSVReading reading = {});
     ~CSVRecordSet();
     CSVRecordSet(const CSVRecordSet&) = delete;
     CSVRecordSet& operator=(const CSVRecordSet&) = delete;
@@ -121,7 +130,10 @@ private:
 
     CSVLimits limits_;
     char separator_ = ',';
+    QByteArray followedBy_;
     std::unique_ptr<QFile> inputFile_;
+    // Where the file's own bytes end and followedBy_ begins, once a read has met the end.
+    mutable qint64 fileEnd_ = -1;
     // The bytes read ahead: the file from chunkStart_ on.
     mutable QByteArray chunk_;
     mutable qsizetype chunkPos_ = 0;

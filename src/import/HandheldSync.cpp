@@ -208,7 +208,11 @@ ImportReport importFromHandheld(const SyncImport& job) {
             values.insert(13, platform::shortDate(moment.date()));
             values.insert(14, platform::shortTime(moment.time()));
 
-            if (!writer.writeCounted(id, values, writer.find(id), {13, 14}, record, line, batch)) continue;
+            if (!writer.writeCounted(id, values, writer.find(id), {13, 14}, record, line, batch)) {
+                // Refused while the database was busy: the batch is not committed.
+                if (writer.refusedBusy()) break;
+                continue;
+            }
             if (platform::sameText(id, datastore::nextitemprefix + datastore::nextitembody + datastore::nextitemsuffix))
                 datastore::serialinc(u"item");
         }

@@ -127,10 +127,10 @@ public:
                 values = locationValues(pending.record, map_);
                 break;
         }
-        std::ignore =
-            writer_.writeCounted(id, values, stored, kind_.kind == RecordKind::Item ? kItemStamps() : QList<int>(),
-                                 record, pending.line, batch);
-        return true;
+        // A write refused while the database was busy stops the batch: it is not committed.
+        return writer_.writeCounted(id, values, stored, kind_.kind == RecordKind::Item ? kItemStamps() : QList<int>(),
+                                    record, pending.line, batch) ||
+               !writer_.refusedBusy();
     }
 
     void readMap() {

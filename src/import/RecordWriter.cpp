@@ -116,6 +116,7 @@ Written RecordWriter::write(const QString& id, const SetList& values, const std:
             return Written::Inserted;
         }
         failure_ = db_.errorMessage();
+        busy_ = busy_ || db_.errorIsBusy();
         return Written::Failed;
     }
 
@@ -137,6 +138,7 @@ Written RecordWriter::write(const QString& id, const SetList& values, const std:
         return Written::Updated;
     }
     failure_ = db_.errorMessage();
+    busy_ = busy_ || db_.errorIsBusy();
     return Written::Failed;
 }
 
@@ -163,11 +165,19 @@ bool RecordWriter::writeCounted(const QString& id, const SetList& values, const 
 
 void RecordWriter::begin() {
     lastWrite_.reset();
+    busy_ = false;
     inTransaction_ = db_.transaction();
 }
 
 platform::Status RecordWriter::commit() {
     known_.clear();
+    if (refusedBusy()) {
+        // What the server kept of the batch goes with it: a deadlock has rolled it back already,
+        // a lock wait only the refused statement.
+        rollback();
+        return platform::Status::failure(
+            platform::withCause(QStringLiteral("the database was busy; nothing of them has been changed"), failure_));
+    }
     if (!inTransaction_) return platform::Status::success();
     inTransaction_ = false;
     if (db_.commit()) return platform::Status::success();

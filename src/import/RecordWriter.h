@@ -58,8 +58,13 @@ public:
                       const QList<int>& stamps, qint64 record, qint64 line, ImportReport& report);
 
     void begin();
+    // A write of the batch's transaction was refused by another connection's lock that the back
+    // end gave up waiting for (an outside client's change of the table, a backup's read lock), or
+    // by a deadlock it broke: the batch is not committed, and the run stops before it writes more.
+    bool refusedBusy() const { return busy_ && inTransaction_; }
     // The batch's commit. One whose answer was lost with the connection is looked up by the last
-    // record the batch changed: success when that record holds what the batch wrote.
+    // record the batch changed: success when that record holds what the batch wrote. A batch
+    // refused so is rolled back whole instead, and says so.
     [[nodiscard]] platform::Status commit();
     void rollback();
     // The last commit's answer was lost: the connection is gone, and the run stops.
@@ -72,6 +77,7 @@ private:
     const datastore::RecordKindRow& kind_;
     platform::Database& db_;
     bool inTransaction_ = false;
+    bool busy_ = false;
     bool answerLost_ = false;
     std::optional<bool> lostWritten_;
     // The last record of the batch that was inserted or updated, and what it was given.

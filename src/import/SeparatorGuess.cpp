@@ -20,7 +20,7 @@ constexpr int kRecordsLooked = 50;
 // nothing when they differ or the file holds none. Empty lines pass.
 std::optional<int> sameFieldCount(const QString& path, CSVLimits limits, char separator) {
     std::optional<int> count;
-    CSVRecordSet reader(path, limits, separator);
+    CSVRecordSet reader(path, limits, {.separator = separator});
     for (int looked = 0; looked < kRecordsLooked && !reader.eof(); ++looked, reader.moveNext()) {
         if (reader.fieldCount() == 1 && reader.fieldView(1).isEmpty()) continue;
         if (count && *count != reader.fieldCount()) return std::nullopt;

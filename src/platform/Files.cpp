@@ -75,4 +75,13 @@ std::optional<FileIdentity> fileIdentity(const QString& path) {
     return FileIdentity{.device = quint64(status.st_dev), .inode = quint64(status.st_ino)};
 }
 
+std::optional<FileVersion> fileVersion(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return FileVersion{
+        .identity = {.device = quint64(status.st_dev), .inode = quint64(status.st_ino)},
+        .size = qint64(status.st_size),
+        .modifiedNanoseconds = qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec)};
+}
+
 }  // namespace ambrel::platform

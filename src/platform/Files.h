@@ -37,6 +37,16 @@ struct FileIdentity {
 };
 std::optional<FileIdentity> fileIdentity(const QString& path);  // nothing when there is no such file
 
+// One version of a file: a file rewritten (in place, or renamed over) has another, so that what was
+// read of it can be kept while its version is the same.
+struct FileVersion {
+    FileIdentity identity;
+    qint64 size = 0;
+    qint64 modifiedNanoseconds = 0;
+    bool operator==(const FileVersion&) const = default;
+};
+std::optional<FileVersion> fileVersion(const QString& path);  // nothing when there is no such file
+
 // Appends, for log-like files that only ever grow.
 Status appendTextFile(const QString& path, const QString& text);
 

@@ -3,6 +3,7 @@
 #include "platform/DatabaseField.h"
 
 #include <QHash>
+#include <QMetaType>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -24,6 +25,8 @@ public:
     virtual void moveNext() = 0;
     virtual int fieldCount() const = 0;
     virtual QString fieldName(int position) const = 0;
+    // The type the back end gives the column at the position; an invalid one where it tells none.
+    virtual QMetaType fieldType(int) const { return {}; }
     // The current row's value at the position; invalid past the last row or column.
     virtual QVariant value(int position) const = 0;
     virtual void close() = 0;

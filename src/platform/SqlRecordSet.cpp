@@ -3,6 +3,7 @@
 #include "platform/SqlConnectionLink.h"
 
 #include <QSqlError>
+#include <QSqlField>
 
 namespace ambrel::platform {
 
@@ -30,6 +31,11 @@ void SqlRecordSet::noteStop() {
 QString SqlRecordSet::fieldName(int position) const {
     if (position < 1 || position > record_.count()) return {};
     return record_.fieldName(position - 1);
+}
+
+QMetaType SqlRecordSet::fieldType(int position) const {
+    if (position < 1 || position > record_.count()) return {};
+    return record_.field(position - 1).metaType();
 }
 
 QVariant SqlRecordSet::value(int position) const {

@@ -25,6 +25,7 @@ public:
     void moveNext() override;
     int fieldCount() const override { return record_.count(); }
     QString fieldName(int position) const override;
+    QMetaType fieldType(int position) const override;
     QVariant value(int position) const override;
     void close() override;
     QString failure() const override { return failure_; }

@@ -286,7 +286,6 @@ platform::Result<CheckReport> checkComponents(const QString& path, CheckKind kin
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         return Status::failure(Code::NotFound, QStringLiteral("Update cancelled no file chosen"));
     }
-    endWithCarriageReturn(path);
     platform::Result<QList<ScanRecord>> records = readScanFile(path);
     if (!records) return records.status();
     CheckReport report;

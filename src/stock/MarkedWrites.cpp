@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 #include <tuple>
 
@@ -45,15 +46,15 @@ bool marksReady() {
     return there;
 }
 
-// The embedded files are never left without an answer, and the database server keeps no
-// transactions to mark.
-bool marksWritten() {
+// Whether the stock writes leave marks: the embedded files are never left without an answer, and
+// the database server keeps no transactions to mark.
+bool writesMarks() {
     return datastore::server != platform::DatabaseBackend::Embedded &&
            datastore::server != platform::DatabaseBackend::Server && marksReady();
 }
 
 // The file as a run reads it: its path, the moment it was last written and its bytes, so that a
-// file of the same name written again (the next day's count, the reader's next batch) is another.
+// file of the same name written again (the next day's count, other scans from the reader) is another.
 QString fileIdentity(const QString& path) {
     const QFileInfo info(path);
     QCryptographicHash digest(QCryptographicHash::Sha256);
@@ -66,11 +67,43 @@ QString fileIdentity(const QString& path) {
     return QString::fromLatin1(digest.result().toHex());
 }
 
+// A mark is the desk's prefix, 16 hexadecimal digits of the write's retry and 15 of its own, so that
+// the same file run again finds what an earlier run committed by its mark alone, whichever desk
+// wrote it and whether or not a promise about it could be kept.
+constexpr qsizetype kPrefixLength = 9;
+constexpr qsizetype kRetryLength = 16;
+
+QString retryPart(const QString& retry) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(retry.toUtf8(), QCryptographicHash::Sha256).toHex().left(kRetryLength));
+}
+
+QString newMark(const QString& retry) {
+    return datastore::UnsettledWrites::deskMark() + retryPart(retry) +
+           QUuid::createUuid().toString(QUuid::Id128).left(40 - kPrefixLength - kRetryLength);
+}
+
+void removeMark(platform::Database& db, const QString& mark) {
+    // A mark left behind does no harm: the next run takes it.
+    std::ignore = databaseutils::datasqlexecute(
+        db, QStringLiteral("delete from ") + kMarks + QStringLiteral(" where mark = ?"), {mark});
+}
+
 }  // namespace
 
 void removeSettledMarks() {
-    if (!marksWritten()) return;
-    const QStringList waiting = datastore::rememberedTokens(datastore::WriteKind::Stock);
+    if (!writesMarks()) return;
+    // The marks that a write kept for a look-up or a retry waits for, or one whose promise could not
+    // be kept; none is removed while that cannot be read.
+    const platform::Result<QList<datastore::KeptWrite>> kept = datastore::UnsettledWrites::read();
+    if (!kept) return;
+    const QString databases = datastore::PendingItems::databasesInForce();
+    QStringList waiting = datastore::UnsettledWrites::unkeptTokens();
+    for (const datastore::KeptWrite& write : *kept) {
+        if (write.write.kind == datastore::WriteKind::Stock && write.write.databases == databases) {
+            waiting.append(write.write.token);
+        }
+    }
     databaseutils::OpenDatabase db(init::itemsbase);
     if (!db) return;
     QStringList settled;
@@ -83,40 +116,51 @@ void removeSettledMarks() {
         }
         marks->close();
     }
-    // A mark left behind does no harm: the next run takes it.
-    for (const QString& mark : settled) {
-        std::ignore = databaseutils::datasqlexecute(
-            *db, QStringLiteral("delete from ") + kMarks + QStringLiteral(" where mark = ?"), {mark});
-    }
+    for (const QString& mark : settled) removeMark(*db, mark);
 }
 
 MarkedWrites::MarkedWrites(const QString& path) : file_(fileIdentity(path)) {
-    marking_ = marksWritten();
+    marking_ = writesMarks();
     datastore::LookedUp looked;
     notes_.note(datastore::lookUpRememberedWrites(datastore::WriteKind::Stock, looked));
     removeSettledMarks();
+    if (!marking_ || items() == nullptr) return;
+    if (auto marks = databaseutils::datasqlselect(*db_, QStringLiteral("select mark from ") + kMarks)) {
+        for (; !marks->eof(); marks->moveNext()) {
+            const QString mark = marks->value(1).toString();
+            earlierMarks_.insert(mark.mid(kPrefixLength, kRetryLength), mark);
+        }
+        marks->close();
+    }
 }
 
 MarkedWrites::~MarkedWrites() {
     if (lastMark_.isEmpty() || !db_) return;
-    // A mark left behind does no harm: the next run takes it.
-    std::ignore = databaseutils::datasqlexecute(
-        *db_, QStringLiteral("delete from ") + kMarks + QStringLiteral(" where mark = ?"), {lastMark_});
+    removeMark(*db_, lastMark_);
 }
 
 bool MarkedWrites::writtenBefore(const QString& key, const QString& what) {
-    const std::optional<datastore::LostWrite> kept =
-        datastore::keptForRetry(datastore::WriteKind::Stock, file_ + u'\n' + key);
-    if (!kept) return false;
-    platform::Status told = platform::Status::success();
-    const std::optional<datastore::LostAnswerFound> found = datastore::lookUpRetried(*kept, told);
-    notes_.note(told);
-    if (!found) {
-        // Not applied until it is known whether the lost one was.
-        notes_.note(datastore::lostWriteText(*kept, std::nullopt));
-        return true;
+    const QString retry = file_ + u'\n' + key;
+    const QString part = retryPart(retry);
+    // A promise kept about it says; else its mark alone, where no promise could be kept.
+    bool written = earlierMarks_.contains(part);
+    if (const std::optional<datastore::LostWrite> kept = datastore::keptForRetry(datastore::WriteKind::Stock, retry)) {
+        platform::Status told = platform::Status::success();
+        const std::optional<datastore::LostAnswerFound> found = datastore::lookUpRetried(*kept, told);
+        notes_.note(told);
+        if (!found) {
+            // Not applied until it is known whether the lost one was.
+            notes_.note(datastore::lostWriteText(*kept, std::nullopt));
+            return true;
+        }
+        written = written || *found != datastore::LostAnswerFound::NotWritten;
     }
-    if (*found == datastore::LostAnswerFound::NotWritten) return false;
+    // What an earlier run of the file committed is taken by this one: a third run counts as asked.
+    for (const QString& mark : earlierMarks_.values(part)) {
+        if (platform::Database* db = items()) removeMark(*db, mark);
+    }
+    earlierMarks_.remove(part);
+    if (!written) return false;
     notes_.note(what + QStringLiteral(" was written by the run whose answer was lost, and is not written again."));
     return true;
 }
@@ -157,7 +201,7 @@ WriteOutcome MarkedWrites::finish(const platform::Status& ran, const QString& wh
     if (!ran) return failed(ran.reason());
     QString mark;
     if (marking_) {
-        mark = datastore::newWriteToken();
+        mark = newMark(file_ + u'\n' + key);
         platform::Status marked = databaseutils::datasqlexecute(
             db, QStringLiteral("insert into ") + kMarks + QStringLiteral(" (mark) values (?)"), {mark});
         if (marked && !lastMark_.isEmpty()) {
@@ -197,7 +241,12 @@ WriteOutcome MarkedWrites::finish(const platform::Status& ran, const QString& wh
     const std::optional<datastore::LostAnswerFound> found = datastore::lookUpLostWrite(lost, completed);
     if (!found) {
         const platform::Status kept = datastore::rememberLostWrite(lost);
-        notes_.note(platform::withCause(datastore::lostWriteText(lost, std::nullopt), cause)).note(kept);
+        // Its mark stays for the same file run again, which finds it there.
+        const QString text = datastore::UnsettledWrites::unkept(mark)
+                                 ? datastore::unkeptWriteText(what, QStringLiteral("the stock of ") + id) +
+                                       QStringLiteral(" The same file run again as it is does not write it twice.")
+                                 : datastore::lostWriteText(lost, std::nullopt);
+        notes_.note(platform::withCause(text, cause)).note(kept);
         return {.result = WriteOutcome::Result::Unknown};
     }
     if (*found == datastore::LostAnswerFound::Written) {

@@ -3,6 +3,7 @@
 #include "data/Connections.h"
 #include "platform/Result.h"
 
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +14,10 @@
 // its transaction (table stockmarks, under this desk's prefix), removed by the next write once it
 // is known to be written: a commit whose answer is lost with the connection is looked up by it and
 // told truly, and is kept in the application folder until it is (datastore::LostWrite). Each write
-// is known by the file it comes from and its place there, so that the very same file run again
-// does not apply a write twice that was written although its answer was lost, while a second line
-// of the same item, or another file of the same name, is written as asked.
+// is known by the file it comes from and its place there, and its mark carries them, so that the
+// very same file run again does not apply a write twice that was written although its answer was
+// lost (found by the promise kept, or by its mark alone where none could be kept), while a second
+// line of the same item, or another file of the same name, is written as asked.
 namespace ambrel::stock {
 
 struct WriteOutcome {
@@ -40,7 +42,7 @@ public:
 
     // Whether an earlier run of the same file wrote this write (its place in the file, `key`)
     // although its answer was lost: it is then not applied again, and that is told. Once per write
-    // found so.
+    // found so: its mark goes, and a third run writes it as asked.
     bool writtenBefore(const QString& key, const QString& what);
 
     // The items database, opened again after its connection was lost; nothing when it cannot be
@@ -68,6 +70,8 @@ private:
     bool marking_ = false;
     databaseutils::OpenDatabase db_;
     QString lastMark_;  // written and not yet removed
+    // The marks there were when the run began, by the part that names their write's retry.
+    QMultiHash<QString, QString> earlierMarks_;
     platform::Status notes_ = platform::Status::success();
 };
 

@@ -14,21 +14,24 @@
 
 namespace ambrel::stock {
 
-void endWithCarriageReturn(const QString& path) {
+namespace {
+
+// What the file is read as followed by: a CR, unless it ends in two.
+QByteArray lineEndAfter(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) return;
-    const qint64 size = file.size();
     QByteArray last;
-    if (size >= 2 && file.seek(size - 2)) last = file.read(2);
-    if (last != QByteArrayLiteral("\r\r") && file.seek(size)) std::ignore = file.write("\r");
+    if (file.open(QIODevice::ReadOnly) && file.size() >= 2 && file.seek(file.size() - 2)) last = file.read(2);
+    return last == QByteArrayLiteral("\r\r") ? QByteArray() : QByteArrayLiteral("\r");
 }
+
+}  // namespace
 
 platform::Result<QList<ScanRecord>> readScanFile(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return platform::Status::failure(platform::Code::NotFound, QStringLiteral("Update cancelled no file chosen"));
     }
     QList<ScanRecord> records;
-    importstuff::CSVRecordSet reader(path);
+    importstuff::CSVRecordSet reader(path, {}, {.followedBy = lineEndAfter(path)});
     for (; !reader.eof(); reader.moveNext()) {
         ScanRecord record{.fields = std::max(1, reader.fieldCount())};
         if (const auto first = reader.idxField(1)) record.first = first->stringValue();

@@ -20,11 +20,11 @@ struct ScanRecord {
     int fields = 1;
 };
 
-// Ends the file with a CR unless its last two bytes are CR CR, so that a last line without its end
-// is still read. A file that cannot be written is read as it is.
-void endWithCarriageReturn(const QString& path);
-
-// Every record of the file, in order. Not found when the name is empty or there is no such file.
+// Every record of the file, in order, read as if a CR followed its last byte unless its last two
+// bytes are CR CR: a last line without its end is a line, and a file that ends in one line end has
+// an empty line after it (a kit's last blank scan). The file itself is never written, so that a
+// file run again as the operator left it is the same file. Not found when the name is empty or
+// there is no such file.
 platform::Result<QList<ScanRecord>> readScanFile(const QString& path);
 
 // What a long run asks of its caller while it goes on.

@@ -138,7 +138,6 @@ platform::Result<CountReport> applyCounts(const QString& path, CountDirection di
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         return platform::Status::failure(platform::Code::NotFound, QStringLiteral("Update cancelled no file chosen"));
     }
-    endWithCarriageReturn(path);
     platform::Result<QList<ScanRecord>> records = readScanFile(path);
     if (!records) return records.status();
     int pairs = 0;

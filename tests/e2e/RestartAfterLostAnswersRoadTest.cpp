@@ -168,12 +168,13 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
         relay_->refuseConnections(false);
     }
 
-    // Four more of S2 counted: "Add Item Counts", the file chosen in its dialog.
+    // Four more of S2 counted: "Add Item Counts", the file chosen in its dialog, its line ended by a
+    // line feed as editors end it.
     const QString counts = file(u"counts.txt"_s);
     {
         QFile out(counts);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("S2,4\r");
+        out.write("S2,4\n");
     }
     bookingMenu(main, 4);
     const std::optional<QString> chooser = waitForAnother(main);
@@ -232,7 +233,8 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
     EXPECT_EQ(rows(init::logbase, u"units"_s, u"curlist where itemid = 'SR2'"_s), QStringList{u"1"_s});
     EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"transdata"_s), QStringList{u"0"_s});
 
-    // The same count file again: the entry written although its answer was lost is not counted twice.
+    // The same count file again, as the operator left it: the entry written although its answer was
+    // lost is not counted twice.
     bookingMenu(again, 4);
     const std::optional<QString> chooserAgain = waitForAnother(again);
     ASSERT_TRUE(chooserAgain);
@@ -240,6 +242,9 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
     desktop_.keys({u"Return"_s});
     ASSERT_TRUE(answer(again, u"count-not-written-again"_s, {*chooserAgain}));
     EXPECT_EQ(rows(init::itemsbase, u"itemfield29"_s, u"items where itemfield0 = 'S2'"_s), QStringList{u"9"_s});
+    QFile left(counts);
+    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+    EXPECT_EQ(left.readAll(), QByteArray("S2,4\n"));
 
     // Nothing is left to look up: the next start says nothing.
     desktop_.activate(again);

@@ -136,7 +136,7 @@ TEST_P(StockTest, CountsAddAndRemoveUnitsAndMakeNewItems) {
     const QString path = writeScanFile(u"counts.txt"_s, "A1001,3\rNEW1\r5\rA1002\nNEW1\rNEW2\r");
     const auto added = stock::applyCounts(path, stock::CountDirection::Add, hooks_);
     ASSERT_TRUE(added) << added.reason().toStdString();
-    // The CR added to the single one at the end makes an empty last record, handled as one.
+    // Read as if a CR followed the single one at the end: an empty last record, handled as one.
     EXPECT_EQ(added->handled, 6);
     EXPECT_EQ(added->newItems, 2);
     EXPECT_EQ(units(u"A1001"_s), u"7"_s);
@@ -147,8 +147,8 @@ TEST_P(StockTest, CountsAddAndRemoveUnitsAndMakeNewItems) {
     EXPECT_EQ(itemColumn(u"NEW1"_s, u"itemfield7"_s), u"NEW"_s);
     EXPECT_EQ(units(u"NEW2"_s), u"1"_s);
     EXPECT_NE(itemColumn(u"NEW2"_s, u"itemfield30"_s), u"M"_s);
-    // The file got its last line end.
-    EXPECT_TRUE(fileBytes(path).endsWith("\r\r"));
+    // The file is left as the operator wrote it.
+    EXPECT_EQ(fileBytes(path), QByteArray("A1001,3\rNEW1\r5\rA1002\nNEW1\rNEW2\r"));
 
     const QString removing = writeScanFile(u"remove.txt"_s, "A1001,10\rGONE\r\r");
     ASSERT_TRUE(stock::applyCounts(removing, stock::CountDirection::Remove, hooks_));

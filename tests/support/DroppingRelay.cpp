@@ -50,7 +50,8 @@ int payloadLength(const char* header) {
 
 DroppingRelay::DroppingRelay(const QString& serverHost, int serverPort)
     : serverHost_(serverHost), serverPort_(serverPort) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    // Never inherited by a child process: a copy there would keep a dropped connection open.
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -75,9 +76,16 @@ DroppingRelay::~DroppingRelay() {
 void DroppingRelay::dropAtCommit(int nth, Drop drop, bool serverAway) {
     std::lock_guard lock(armed_);
     commitsLeft_ = nth;
+    dropsAfter_ = 0;
     drop_ = drop;
     awayAfterDrop_ = serverAway;
     dropped_ = false;
+}
+
+void DroppingRelay::dropEachCommit(int count, Drop drop) {
+    dropAtCommit(1, drop);
+    std::lock_guard lock(armed_);
+    dropsAfter_ = count - 1;
 }
 
 void DroppingRelay::dropConnections() {
@@ -91,7 +99,7 @@ void DroppingRelay::accept() {
     while (!stopping_) {
         pollfd wait{.fd = listener_, .events = POLLIN, .revents = 0};
         if (::poll(&wait, 1, 100) <= 0) continue;
-        const int client = ::accept(listener_, nullptr, nullptr);
+        const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
         if (refusing_) {
             ::close(client);
@@ -108,12 +116,16 @@ std::optional<DroppingRelay::Drop> DroppingRelay::dropsHere(const char* payload,
     if (QByteArray(payload + 1, length - 1).trimmed().toUpper() != "COMMIT") return std::nullopt;
     std::lock_guard lock(armed_);
     if (commitsLeft_ <= 0 || --commitsLeft_ > 0) return std::nullopt;
+    if (dropsAfter_ > 0) {
+        --dropsAfter_;
+        commitsLeft_ = 1;
+    }
     if (awayAfterDrop_) refusing_ = true;
     return drop_;
 }
 
 void DroppingRelay::relay(int client) {
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(serverPort_));

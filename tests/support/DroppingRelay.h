@@ -32,6 +32,8 @@ public:
     // The n-th commit from now on (1: the next one) on any connection is dropped so; with
     // `serverAway`, new connections are refused from then on, as by a server that is not back yet.
     void dropAtCommit(int nth, Drop drop, bool serverAway = false);
+    // Each of the next `count` commits on any connection is dropped so.
+    void dropEachCommit(int count, Drop drop);
     // New connections are closed at once, as by a server that is not back yet.
     void refuseConnections(bool refuse) { refusing_ = refuse; }
     // Every connection open now is closed, as by a server that stopped and came back; it returns
@@ -56,6 +58,7 @@ private:
     std::atomic<int> generation_{0};
     std::mutex armed_;
     int commitsLeft_ = 0;
+    int dropsAfter_ = 0;  // commits dropped after the one commitsLeft_ counts down to
     Drop drop_ = Drop::AfterApplied;
     bool awayAfterDrop_ = false;
     std::thread acceptor_;

@@ -61,6 +61,27 @@ const std::array<WriteKindRow, 7>& kinds() {
     return rows;
 }
 
+// What the operator looks at to tell whether a write of the kind was made.
+QString lookAtText(WriteKind kind) {
+    switch (kind) {
+        case WriteKind::Booking:
+            return QStringLiteral("the log and the item's record");
+        case WriteKind::Reservation:
+            return QStringLiteral("the item's reservations");
+        case WriteKind::Move:
+            return QStringLiteral("the item's location");
+        case WriteKind::Balance:
+            return QStringLiteral("the user's balance");
+        case WriteKind::Stock:
+            return QStringLiteral("the item's units in stock");
+        case WriteKind::Link:
+            return QStringLiteral("the kit's parts");
+        case WriteKind::Record:
+            return QStringLiteral("the sale's transaction record");
+    }
+    return QStringLiteral("its records");
+}
+
 QString numbered(const LostWrite& lost) {
     return lost.number.isEmpty() ? lost.what : lost.what + QStringLiteral(" under number ") + lost.number;
 }
@@ -84,7 +105,7 @@ QList<KeptWrite> keptWrites(platform::Status& told) {
 }
 
 bool inForce(const KeptWrite& kept, const QString& databases) {
-    return !kept.written && kept.write.databases == databases;
+    return !kept.foundWritten && kept.write.databases == databases;
 }
 
 }  // namespace
@@ -154,6 +175,7 @@ std::optional<LostAnswerFound> lookUpLostWrite(const LostWrite& lost, platform::
 
 QString lostWriteText(const LostWrite& lost, std::optional<LostAnswerFound> found) {
     const WriteKindRow& row = writeKind(lost.kind);
+    if (!found && UnsettledWrites::unkept(lost.token)) return unkeptWriteText(numbered(lost), lookAtText(lost.kind));
     if (found == LostAnswerFound::InLogOnly) {
         return numbered(lost) +
                QStringLiteral(" is in the log, but the connection to the database was lost before its ") +
@@ -224,10 +246,10 @@ platform::Status settleLookedUp(const LookedUp& looked) {
         for (qsizetype n = 0; n < kept.size();) {
             KeptWrite& write = kept[n];
             const auto came = found.constFind(write.write.token);
-            if (write.written || came == found.cend()) {
+            if (write.foundWritten || came == found.cend()) {
                 ++n;
             } else if (*came != LostAnswerFound::NotWritten && !write.write.retry.isEmpty()) {
-                write.written = true;
+                write.foundWritten = true;
                 ++n;
             } else {
                 kept.removeAt(n);
@@ -242,6 +264,7 @@ platform::Status settleRememberedWrites() {
     // What is left waits for the next start or write of its kind; the log says what.
     platform::Status ignored = platform::Status::success();
     const QString databases = PendingItems::databasesInForce();
+    told.note(UnsettledWrites::keptForOtherDatabases(databases));
     QStringList left;
     for (const KeptWrite& kept : keptWrites(ignored)) {
         if (inForce(kept, databases)) left.append(kept.write.what);
@@ -270,7 +293,7 @@ std::optional<LostWrite> keptForRetry(WriteKind kind, const QString& retry) {
 std::optional<LostAnswerFound> lookUpRetried(const LostWrite& lost, platform::Status& completed) {
     std::optional<LostAnswerFound> found;
     for (const KeptWrite& kept : keptWrites(completed)) {
-        if (kept.write.token == lost.token && kept.written) found = LostAnswerFound::Written;
+        if (kept.write.token == lost.token && kept.foundWritten) found = LostAnswerFound::Written;
     }
     if (!found) found = lookUpLostWrite(lost, completed);
     if (!found) return std::nullopt;
@@ -300,6 +323,11 @@ QString lostWriteText(const QString& what, std::optional<bool> written, const QS
     if (*written) return what + QStringLiteral(" was written, although ") + kAnswerLost;
     return what + QStringLiteral(" could not be written: ") + kAnswerLost +
            QStringLiteral(" Nothing has been changed.");
+}
+
+QString unkeptWriteText(const QString& what, const QString& lookAt) {
+    return what + QStringLiteral(" may or may not have been written: ") + kAnswerLost.chopped(1) +
+           QStringLiteral(", and this desk cannot keep it to look up later: look at ") + lookAt + u'.';
 }
 
 QString lookedUpWriteText(const QString& what, bool written) {

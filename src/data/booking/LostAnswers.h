@@ -98,6 +98,9 @@ QString newWriteToken();
 // known until the next `next` ("booking", "count") looks it up; and of one looked up later.
 QString lostWriteText(const QString& what, std::optional<bool> written, const QString& next);
 QString lookedUpWriteText(const QString& what, bool written);
+// The words of one whose promise this desk could not keep (UnsettledWrites::unkept): what to look at
+// instead ("the item's units in stock").
+QString unkeptWriteText(const QString& what, const QString& lookAt);
 
 // Forgets every write kept (tests that start over).
 void forgetLostAnswers();

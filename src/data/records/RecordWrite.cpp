@@ -4,6 +4,7 @@
 #include "core/Init.h"
 #include "data/Gateway.h"
 #include "data/SqlDialect.h"
+#include "data/Transactions.h"
 #include "data/records/RecordByKey.h"
 #include "data/records/RecordPictures.h"
 #include "data/records/RecordStoreSupport.h"
@@ -109,6 +110,13 @@ platform::Status update(platform::Database& db, const RecordKindRow& kind, Assig
 
 using detail::rowTexts;
 
+// A write that other connections' locks held up past the wait (an outside client's change of the
+// table, a backup's read lock) at every try: rolled back, and the page keeps its edit.
+platform::Status busyRefusal(const QString& cause) {
+    return platform::Status::failure(
+        platform::withCause(QStringLiteral("The database was busy; nothing has been changed."), cause));
+}
+
 platform::Status noLongerExists() {
     return platform::Status::failure(
         platform::Code::NotFound, QStringLiteral("This record no longer exists: it was deleted elsewhere. The changes "
@@ -200,16 +208,27 @@ platform::Status saveChanges(OpenDatabase& held, RecordScreen& screen, const Rec
         platform::Database& db = *held;
         const Assignments assignments = compose(screen, kind, kind.saved, stamps, Taken::Changed);
         if (assignments.empty()) return platform::Status::success();
-        const bool own = db.transaction();
-        Attempt attempt = writeChanges(db, screen, kind, assignments, id);
+        Attempt attempt;
         bool answerLost = false;
-        if (own) {
-            if (attempt.status && attempt.clashes.isEmpty() && !db.commit()) {
-                attempt.status = platform::Status::failure(db.errorMessage());
-                answerLost = db.errorIsConnectionLost();
+        bool busy = false;
+        // An attempt that another connection's lock or a deadlock refused wrote nothing: it is
+        // tried again from its start, as a booking is.
+        std::ignore = Transactions::retriedWhileLocked([&] {
+            const bool own = db.transaction();
+            attempt = writeChanges(db, screen, kind, assignments, id);
+            answerLost = false;
+            busy = false;
+            if (own) {
+                if (attempt.status && attempt.clashes.isEmpty() && !db.commit()) {
+                    attempt.status = platform::Status::failure(db.errorMessage());
+                    answerLost = db.errorIsConnectionLost();
+                }
+                busy = !attempt.status && !answerLost && db.errorIsBusy();
+                if (!attempt.status || !attempt.clashes.isEmpty()) db.rollback();
             }
-            if (!attempt.status || !attempt.clashes.isEmpty()) db.rollback();
-        }
+            return busy && own;
+        });
+        if (busy) return busyRefusal(attempt.status.reason());
         if (answerLost) {
             // The connection went away: what follows the save goes on a new one.
             held.close();
@@ -242,29 +261,46 @@ platform::Status saveChanges(OpenDatabase& held, RecordScreen& screen, const Rec
 // The insert of the key and the writing of the page, in one transaction: an insert that fails
 // leaves every row as it was, the row of another record with that ID included. `written` takes the
 // new row as stored.
-platform::Status insertRow(OpenDatabase& held, const RecordKindRow& kind, const QString& id, Assignments assignments,
-                           QHash<int, QString>* written) {
+platform::Status insertRow(OpenDatabase& held, const RecordKindRow& kind, const QString& id,
+                           const Assignments& assignments, QHash<int, QString>* written) {
     platform::Database& db = *held;
-    if (!db.transaction()) return platform::Status::failure(db.errorMessage());
-    platform::Status done =
-        databaseutils::datasqlexecute(db,
-                                      QStringLiteral("insert into ") + kind.table + QStringLiteral(" (") + kind.key() +
-                                          QStringLiteral(") values (?)"),
-                                      {detail::bound(id)});
-    if (done) done = update(db, kind, std::move(assignments), id);
-    if (done) {
-        const auto row = rowTexts(db, kind, id, false);
-        if (!row) {
-            done = row.status();
-        } else if (*row) {
-            *written = **row;
-        }
-    }
+    platform::Status done = platform::Status::success();
     bool answerLost = false;
-    if (done && !db.commit()) {
-        done = platform::Status::failure(db.errorMessage());
-        answerLost = db.errorIsConnectionLost();
-    }
+    bool busy = false;
+    bool duplicate = false;
+    bool begun = false;
+    // An attempt that another connection's lock or a deadlock refused wrote nothing: it is tried
+    // again from its start.
+    std::ignore = Transactions::retriedWhileLocked([&] {
+        begun = db.transaction();
+        if (!begun) {
+            done = platform::Status::failure(db.errorMessage());
+            busy = db.errorIsBusy();
+            return busy;
+        }
+        done = databaseutils::datasqlexecute(db,
+                                             QStringLiteral("insert into ") + kind.table + QStringLiteral(" (") +
+                                                 kind.key() + QStringLiteral(") values (?)"),
+                                             {detail::bound(id)});
+        if (done) done = update(db, kind, assignments, id);
+        if (done) {
+            const auto row = rowTexts(db, kind, id, false);
+            if (!row) {
+                done = row.status();
+            } else if (*row) {
+                *written = **row;
+            }
+        }
+        answerLost = false;
+        if (done && !db.commit()) {
+            done = platform::Status::failure(db.errorMessage());
+            answerLost = db.errorIsConnectionLost();
+        }
+        busy = !done && !answerLost && db.errorIsBusy();
+        duplicate = !done && !answerLost && db.errorIsDuplicateKey();
+        if (!done && !answerLost) db.rollback();
+        return busy;
+    });
     if (answerLost) {
         // The connection went away: what follows the insert goes on a new one.
         held.close();
@@ -276,9 +312,9 @@ platform::Status insertRow(OpenDatabase& held, const RecordKindRow& kind, const 
         if (added != true) written->clear();
         return detail::lostRecordAnswer(kind, id, QStringLiteral("added"), added, done.reason());
     }
+    if (busy) return busyRefusal(done.reason());
+    if (!begun) return done;
     if (!done) {
-        const bool duplicate = db.errorIsDuplicateKey();
-        db.rollback();
         // Another client's row under the same ID is a refusal of the ID, as one found before the insert.
         return platform::Status::failure(
             duplicate ? platform::Code::Refused : platform::Code::Failed,

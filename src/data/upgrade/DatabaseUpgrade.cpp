@@ -18,24 +18,34 @@ bool keepsItsOwnTables(const SqlDialect& dialect) { return dialect.backend == pl
 
 // Writes this version's number for the part, in one transaction, once its tables have this
 // version's shape. Another desk that starts at the same moment may write it first.
-void recordVersion(platform::Database& db, const QString& part, Shaping& shaping) {
+void recordVersion(platform::Database& db, const QString& part, UpgradeSteps& steps) {
     const SchemaTable& versions = schemaVersionTable();
     if (!probeColumns(db, versions)) {
-        shaping.run(db, createStatement(versions, SqlDialect::current()),
-                    QStringLiteral("made the table ") + versions.name,
-                    [&] { return probeColumns(db, versions).has_value(); });
-        if (!shaping.complete()) return;
+        steps.run(db, createStatement(versions, SqlDialect::current()),
+                  QStringLiteral("made the table ") + versions.name,
+                  [&] { return probeColumns(db, versions).has_value(); });
+        if (!steps.complete()) return;
     }
     datastore::Transactions work;
     const QString here = QStringLiteral("version");
     bool done = work.begin(here, db).ok();
-    done = done && work.execute(here, QStringLiteral("delete from %1 where part = ?").arg(versions.name), {part});
-    done = done && work.execute(here, QStringLiteral("insert into %1 (part, version) values (?, ?)").arg(versions.name),
-                                {part, kSchemaVersion});
+    // A later version's number, written by a desk of that version that started meanwhile, stays.
+    done =
+        done && work.execute(here, QStringLiteral("delete from %1 where part = ? and version < ?").arg(versions.name),
+                             {part, kSchemaVersion});
+    const auto left =
+        done ? firstRow(work.select(
+                   here, QStringLiteral("select max(version) from %1 where part = ?").arg(versions.name), {part}))
+             : platform::Result<FirstRow>(platform::Status::failure(QString()));
+    done = done && left.ok();
+    if (done && (!left->found || left->value.isNull())) {
+        done = work.execute(here, QStringLiteral("insert into %1 (part, version) values (?, ?)").arg(versions.name),
+                            {part, kSchemaVersion});
+    }
     done = done && work.commit() == datastore::Transactions::Committed::All;
     if (done || storedSchemaVersion(db, part).valueOr(0) >= kSchemaVersion) return;
-    shaping.fail(platform::withCause(
-        QStringLiteral("The schema version of %1 could not be written.").arg(versions.name), work.cause()));
+    steps.fail(platform::withCause(QStringLiteral("The schema version of %1 could not be written.").arg(versions.name),
+                                   work.cause()));
 }
 
 QString versionText(const std::optional<int>& version) {
@@ -116,7 +126,7 @@ platform::Status bringUpToDate(const QString& database, const QString& part, con
         return platform::Status::success().note(db.status());
     }
     const SqlDialect& dialect = SqlDialect::current();
-    Shaping shaping;
+    UpgradeSteps steps;
     const bool versioned = !keepsItsOwnTables(dialect);
     if (versioned) {
         const platform::Result<int> stored = storedSchemaVersion(*db, part);
@@ -130,22 +140,22 @@ platform::Status bringUpToDate(const QString& database, const QString& part, con
     if (!record.laterVersion && !record.versionUnread) {
         for (const QString& key : keys) {
             try {
-                if (const SchemaTable* table = schemaTable(key)) shapeTable(*db, database, *table, dialect, shaping);
+                if (const SchemaTable* table = schemaTable(key)) shapeTable(*db, database, *table, dialect, steps);
             } catch (...) {
                 // Whatever failed is told, and the start goes on with the next table.
                 const QString cause = platform::currentFailure();
-                shaping.fail(platform::withCause(
+                steps.fail(platform::withCause(
                     QStringLiteral("The table %1 of %2 could not be set up.").arg(key, database), cause));
             }
         }
-        if (versioned && shaping.complete() && record.before != kSchemaVersion) recordVersion(*db, part, shaping);
+        if (versioned && steps.complete() && record.before != kSchemaVersion) recordVersion(*db, part, steps);
     }
     db.close();
-    record.changes = shaping.changes();
-    record.gaveWay = shaping.gaveWay();
-    record.complete = shaping.complete() && !record.versionUnread;
-    record.newDatabase = !record.laterVersion && !record.versionUnread && !shaping.foundTables();
-    platform::Status notes = shaping.notes();
+    record.changes = steps.changes();
+    record.gaveWay = steps.gaveWay();
+    record.complete = steps.complete() && !record.versionUnread;
+    record.newDatabase = !record.laterVersion && !record.versionUnread && !steps.foundTables();
+    platform::Status notes = steps.notes();
     // What the database server answers is its own matter.
     if (!keepsItsOwnTables(dialect)) {
         logUpgrade(record);
@@ -160,7 +170,7 @@ platform::Status bringUpToDate(const QString& database, const QString& part, con
                 QStringLiteral("The tables of %1 could not all be made or brought up to date; the next start tries "
                                "again.")
                     .arg(database),
-                shaping.notes().reason()));
+                steps.notes().reason()));
         }
     }
     if (done != nullptr) *done = std::move(record);

@@ -15,8 +15,8 @@
 
 namespace ambrel::databaseutils {
 
-bool Shaping::run(platform::Database& db, const QString& statement, const QString& done,
-                  const std::function<bool()>& madeMeanwhile) {
+bool UpgradeSteps::run(platform::Database& db, const QString& statement, const QString& done,
+                       const std::function<bool()>& madeMeanwhile) {
     if (!gaveWay_.isEmpty()) return false;
     const platform::Status ran = datasqlexecute(db, statement);
     if (ran) {
@@ -31,21 +31,118 @@ bool Shaping::run(platform::Database& db, const QString& statement, const QStrin
     return false;
 }
 
-void Shaping::fail(const QString& message) {
+void UpgradeSteps::fail(const QString& message) {
     notes_.note(message);
     complete_ = false;
 }
 
-std::optional<QStringList> probeColumns(platform::Database& db, const SchemaTable& table) {
+namespace {
+
+// A column of a table as the back end describes it.
+struct LiveColumn {
+    QString name;
+    QMetaType type;
+};
+
+std::optional<QList<LiveColumn>> probeLiveColumns(platform::Database& db, const SchemaTable& table) {
     // The probe is closed at once: a cursor left open on an embedded file would hold it against the
     // statements that follow.
     auto probe = datasqlselect(db, probeStatement(table));
     if (!probe) return std::nullopt;
-    QStringList names;
-    for (int position = 1; position <= probe->fieldCount(); ++position) names.append(probe->fieldName(position));
+    QList<LiveColumn> columns;
+    for (int position = 1; position <= probe->fieldCount(); ++position) {
+        columns.append({.name = probe->fieldName(position), .type = probe->fieldType(position)});
+    }
     probe->close();
-    if (names.isEmpty()) return std::nullopt;
+    if (columns.isEmpty()) return std::nullopt;
+    return columns;
+}
+
+QStringList namesOf(const QList<LiveColumn>& columns) {
+    QStringList names;
+    for (const LiveColumn& column : columns) names.append(column.name);
     return names;
+}
+
+// What a column holds, as far as a back end's description of it tells; text and bytes are one, as a
+// text column of a binary collation reads as bytes.
+enum class Holds { Text, WholeNumbers, Numbers, Unknown };
+
+Holds heldBy(const SchemaColumn& column) {
+    switch (column.type) {
+        case ColumnType::Varchar:
+        case ColumnType::Notes:
+        case ColumnType::LongText:
+        case ColumnType::Picture:
+            return Holds::Text;
+        case ColumnType::LogInteger:
+        case ColumnType::ListInteger:
+            return Holds::WholeNumbers;
+        case ColumnType::Amount:
+            return Holds::Numbers;
+    }
+    return Holds::Unknown;
+}
+
+Holds heldBy(QMetaType type) {
+    switch (type.id()) {
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+            return Holds::Text;
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return Holds::WholeNumbers;
+        case QMetaType::Float:
+        case QMetaType::Double:
+            return Holds::Numbers;
+        default:
+            return Holds::Unknown;
+    }
+}
+
+QString wordsFor(Holds holds, QMetaType type) {
+    switch (holds) {
+        case Holds::Text:
+            return QStringLiteral("text");
+        case Holds::WholeNumbers:
+            return QStringLiteral("whole numbers");
+        case Holds::Numbers:
+            return QStringLiteral("numbers");
+        case Holds::Unknown:
+            break;
+    }
+    return QString::fromLatin1(type.name());
+}
+
+// A column of the right name that holds another kind of value than this version keeps there is left
+// as it is (changing it could lose what it holds), and the log says so at every start.
+void tellOtherTypes(const QString& database, const SchemaTable& table, const QList<LiveColumn>& live) {
+    for (const SchemaColumn& column : allColumns(table)) {
+        for (const LiveColumn& there : live) {
+            if (!platform::sameText(there.name, column.name)) continue;
+            const Holds kept = heldBy(column);
+            const Holds holds = heldBy(there.type);
+            if (!there.type.isValid() || kept == holds || kept == Holds::Unknown) continue;
+            platform::logNote(u"Databases", QStringLiteral("the column %1.%2 of %3 holds %4 where this version keeps "
+                                                           "%5: it is left as it is")
+                                                .arg(table.name, column.name, database, wordsFor(holds, there.type),
+                                                     wordsFor(kept, QMetaType())));
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<QStringList> probeColumns(platform::Database& db, const SchemaTable& table) {
+    const std::optional<QList<LiveColumn>> columns = probeLiveColumns(db, table);
+    if (!columns) return std::nullopt;
+    return namesOf(*columns);
 }
 
 namespace {
@@ -58,8 +155,8 @@ bool holds(const QStringList& names, const QString& name) {
 // The connection's error state once more (a failing statement has told its message already); on
 // the database server a probe of a missing table leaves its refusal there, which says nothing about
 // the changes.
-void errorCheck(platform::Database& db, Shaping& shaping) {
-    if (db.error() && db.backend() != platform::DatabaseBackend::Server) shaping.notes().note(db.errorMessage());
+void errorCheck(platform::Database& db, UpgradeSteps& steps) {
+    if (db.error() && db.backend() != platform::DatabaseBackend::Server) steps.notes().note(db.errorMessage());
 }
 
 // The first values of each row of a catalog query about the table; nothing when the catalog cannot
@@ -99,7 +196,7 @@ std::optional<QStringList> indexNames(platform::Database& db, const SchemaTable&
     return names;
 }
 
-void fitWidths(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect, Shaping& shaping) {
+void fitWidths(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect, UpgradeSteps& steps) {
     const QList<SchemaColumn> columns = allColumns(table);
     if (dialect.widenColumn.isEmpty() || std::none_of(columns.cbegin(), columns.cend(), widened)) return;
     const auto widths = catalogRows(db, dialect.widthCatalog, table.name, 2);
@@ -108,21 +205,21 @@ void fitWidths(platform::Database& db, const SchemaTable& table, const SqlDialec
         if (!column.widened) continue;
         for (const QStringList& live : *widths) {
             if (platform::sameText(live.value(0), column.name) && live.value(1).toInt() < column.width) {
-                shaping.run(db, widenStatement(table, column, dialect),
-                            QStringLiteral("widened %1.%2 to %3").arg(table.name, column.name).arg(column.width));
+                steps.run(db, widenStatement(table, column, dialect),
+                          QStringLiteral("widened %1.%2 to %3").arg(table.name, column.name).arg(column.width));
             }
         }
     }
 }
 
-void fitSubstring(platform::Database& db, const QString& database, const SchemaTable& table, Shaping& shaping) {
-    if (!table.substringIndex || !SqlDialect::current().substringIndexes || !shaping.gaveWay().isEmpty()) return;
+void fitSubstring(platform::Database& db, const QString& database, const SchemaTable& table, UpgradeSteps& steps) {
+    if (!table.substringIndex || !SqlDialect::current().substringIndexes || !steps.gaveWay().isEmpty()) return;
     // The rows the table holds, or those changed since the last start, go into it in steps once the
     // program runs.
-    const SubstringIndexFit fit = fitSubstringIndex(db, table, shaping.notes());
+    const SubstringIndexFit fit = fitSubstringIndex(db, table, steps.notes());
     if (!fit.unread.isEmpty()) {
         // Nothing is changed on a guess: the next start looks again.
-        shaping.fail(platform::withCause(
+        steps.fail(platform::withCause(
             QStringLiteral("The search index of %1 could not be read; it is left as it is.").arg(table.name),
             fit.unread));
         return;
@@ -131,10 +228,10 @@ void fitSubstring(platform::Database& db, const QString& database, const SchemaT
         // A server that cannot keep its table of pieces has said why in the log, and its searches
         // test every row (as they do while another desk makes it): the tables have this version's
         // shape all the same.
-        if (!SqlDialect::current().trigramTables) shaping.fail(QString());
+        if (!SqlDialect::current().trigramTables) steps.fail(QString());
         return;
     }
-    if (fit.made) shaping.made(QStringLiteral("made the substring index ") + table.substringIndex->name);
+    if (fit.made) steps.made(QStringLiteral("made the substring index ") + table.substringIndex->name);
     if (fit.rowsLeft) keepSubstringIndexInStep(database, table.key);
 }
 
@@ -142,9 +239,9 @@ void fitSubstring(platform::Database& db, const QString& database, const SchemaT
 // missing indexes made. A table created just now has its widths from its create statement and none
 // of its indexes yet.
 void fitKeysAndIndexes(platform::Database& db, const QString& database, const SchemaTable& table,
-                       const SqlDialect& dialect, bool createdNow, Shaping& shaping) {
-    if (!createdNow) fitWidths(db, table, dialect, shaping);
-    fitSubstring(db, database, table, shaping);
+                       const SqlDialect& dialect, bool createdNow, UpgradeSteps& steps) {
+    if (!createdNow) fitWidths(db, table, dialect, steps);
+    fitSubstring(db, database, table, steps);
     if (table.indexes.isEmpty() || dialect.indexCatalog.isEmpty()) return;
     const std::optional<QStringList> present = createdNow ? QStringList() : indexNames(db, table, dialect);
     if (!present) return;
@@ -166,26 +263,29 @@ void fitKeysAndIndexes(platform::Database& db, const QString& database, const Sc
         if (!hasColumns(index)) continue;
         const QString statement = indexStatement(table, index, dialect);
         if (statement.isEmpty()) continue;
-        shaping.run(db, statement, createdNow ? QString() : QStringLiteral("made the index ") + index.name,
-                    [&] { return holds(indexNames(db, table, dialect).value_or(QStringList()), index.name); });
+        steps.run(db, statement, createdNow ? QString() : QStringLiteral("made the index ") + index.name,
+                  [&] { return holds(indexNames(db, table, dialect).value_or(QStringList()), index.name); });
     }
 }
 
 }  // namespace
 
 void shapeTable(platform::Database& db, const QString& database, const SchemaTable& table, const SqlDialect& dialect,
-                Shaping& shaping) {
+                UpgradeSteps& steps) {
     // One probe before any change. A table created now receives every column; one that is there
     // those it lacks by name, which is what an earlier version's table lacks, and also what a start
     // stopped between the create and the last column left out.
-    const std::optional<QStringList> found = probeColumns(db, table);
+    const std::optional<QList<LiveColumn>> found = probeLiveColumns(db, table);
     const bool createdNow = !found;
-    QStringList columns = found.value_or(QStringList());
-    if (!createdNow) shaping.foundTable();
+    QStringList columns = found ? namesOf(*found) : QStringList();
+    if (!createdNow) {
+        steps.foundTable();
+        tellOtherTypes(database, table, *found);
+    }
     if (createdNow) {
-        shaping.run(db, createStatement(table, dialect), QStringLiteral("made the table ") + table.name,
-                    [&] { return probeColumns(db, table).has_value(); });
-        if (table.checkAfterCreate) errorCheck(db, shaping);
+        steps.run(db, createStatement(table, dialect), QStringLiteral("made the table ") + table.name,
+                  [&] { return probeColumns(db, table).has_value(); });
+        if (table.checkAfterCreate) errorCheck(db, steps);
     }
     for (const SchemaUpgrade& upgrade : table.upgrades) {
         bool added = false;
@@ -193,33 +293,33 @@ void shapeTable(platform::Database& db, const QString& database, const SchemaTab
             if (!createdNow && holds(columns, column.name)) continue;
             added = true;
             // The columns of a table made now are part of its making, for the log.
-            shaping.run(db, addStatement(table, column, dialect),
-                        createdNow ? QString() : QStringLiteral("added the column %1.%2").arg(table.name, column.name),
-                        [&] {
-                            columns = probeColumns(db, table).value_or(QStringList());
-                            return holds(columns, column.name);
-                        });
+            steps.run(db, addStatement(table, column, dialect),
+                      createdNow ? QString() : QStringLiteral("added the column %1.%2").arg(table.name, column.name),
+                      [&] {
+                          columns = probeColumns(db, table).value_or(QStringList());
+                          return holds(columns, column.name);
+                      });
         }
-        if (added && upgrade.checkAfter) errorCheck(db, shaping);
+        if (added && upgrade.checkAfter) errorCheck(db, steps);
     }
-    if (table.checkAfterUpgrades) errorCheck(db, shaping);
-    fitKeysAndIndexes(db, database, table, dialect, createdNow, shaping);
+    if (table.checkAfterUpgrades) errorCheck(db, steps);
+    fitKeysAndIndexes(db, database, table, dialect, createdNow, steps);
     // The database server answers no probe, so its tables always count as new.
     if (createdNow && dialect.backend != platform::DatabaseBackend::Server) {
-        for (const QString& row : table.firstRows) shaping.run(db, row, QString());
+        for (const QString& row : table.firstRows) steps.run(db, row, QString());
     }
     if (table.pictureKind >= 0) {
         const SchemaTable& pictures = pictureTable(table.pictureKind, dialect);
         // The database server keeps its picture tables its own way.
         if (!probeColumns(db, pictures) && dialect.createsPictureTables) {
-            shaping.run(db, createStatement(pictures, dialect), QStringLiteral("made the table ") + pictures.name,
-                        [&] { return probeColumns(db, pictures).has_value(); });
+            steps.run(db, createStatement(pictures, dialect), QStringLiteral("made the table ") + pictures.name,
+                      [&] { return probeColumns(db, pictures).has_value(); });
         }
     }
-    if (table.checkAfterPicture) errorCheck(db, shaping);
+    if (table.checkAfterPicture) errorCheck(db, steps);
     if (!table.companion.isEmpty()) {
         if (const SchemaTable* companion = schemaTable(table.companion)) {
-            shapeTable(db, database, *companion, dialect, shaping);
+            shapeTable(db, database, *companion, dialect, steps);
         }
     }
 }
@@ -227,19 +327,19 @@ void shapeTable(platform::Database& db, const QString& database, const SchemaTab
 platform::Status dbcreatetablesB(const QString& database, const QString& key) {
     databaseutils::OpenDatabase db(database);
     if (!db) return platform::Status::success().note(db.status());
-    Shaping shaping;
+    UpgradeSteps steps;
     try {
         if (const SchemaTable* table = schemaTable(key))
-            shapeTable(*db, database, *table, SqlDialect::current(), shaping);
+            shapeTable(*db, database, *table, SqlDialect::current(), steps);
     } catch (...) {
         // Whatever failed is told; the database is given back and the set-up goes on with the
         // next table.
         const QString cause = platform::currentFailure();
-        shaping.fail(
+        steps.fail(
             platform::withCause(QStringLiteral("The table %1 of %2 could not be set up.").arg(key, database), cause));
     }
     db.close();
-    return shaping.notes();
+    return steps.notes();
 }
 
 platform::Status createpicturetable(platform::Database& db, int kind) {

@@ -17,9 +17,10 @@
 // the next start finishes, and a start after that changes nothing.
 namespace ambrel::databaseutils {
 
-// What a shaping did: the refusals for the operator, the changes for the log, and whether the
-// tables now have this version's shape.
-class Shaping {
+// The steps of one start that bring a database's tables to this version's shape, as they are
+// taken: the refusals for the operator, the changes for the log, and whether the tables now have
+// this version's shape.
+class UpgradeSteps {
 public:
     // Runs a change. A refusal is noted and leaves the shape incomplete, unless `madeMeanwhile`
     // finds that what the change was to make is there all the same (another desk that starts at the
@@ -33,7 +34,7 @@ public:
     void fail(const QString& message);
     // A change made another way than by one statement.
     void made(const QString& done) { changes_.append(done); }
-    // A table that was there before the shaping: the database is not new.
+    // A table that was there before the first step: the database is not new.
     void foundTable() { foundTables_ = true; }
     bool foundTables() const { return foundTables_; }
 
@@ -60,7 +61,7 @@ private:
 // "items", "users" and "locations" also look after their picture table, "log" after "transdata".
 // A refused statement is noted and the next one runs; nothing is retried or undone.
 void shapeTable(platform::Database& db, const QString& database, const SchemaTable& table, const SqlDialect& dialect,
-                Shaping& shaping);
+                UpgradeSteps& steps);
 // The same on the named database, opened for it; the messages come back with a success.
 platform::Status dbcreatetablesB(const QString& database, const QString& key);
 // Creates the picture table of the items (kind 0), users (1) or locations (2) on an open database.

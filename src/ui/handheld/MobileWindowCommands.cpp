@@ -5,6 +5,7 @@
 #include "navigation/BookingMenus.h"
 #include "platform/Application.h"
 #include "platform/AtomicWriter.h"
+#include "platform/Files.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/ContextualMenu.h"
@@ -130,10 +131,15 @@ void mobilewindow::Box2_MouseUp(int index, int, int) {
 
 // The data box, trimmed and ended by one CR, in a file of the application folder for a stock
 // routine; the window closes after the routine. A file that cannot be written ends the command, told.
+// A file that holds these scans already is left as it is: the same scans sent again (after a count
+// whose answer was lost) are the same file, which the routine does not apply twice.
 void mobilewindow::handOver(const QString& file, void (ReaderBatch::*routine)(const QString&), bool home) {
     if (home) MainWindow::instance().TabPanel1().setValue(init::mainscreen);
-    const QString text = EditField1().text().trimmed() + u'\r';
-    if (const platform::Status written = platform::AtomicWriter::writeFile(platform::appPath(file), text.toUtf8());
+    const QByteArray bytes = (EditField1().text().trimmed() + u'\r').toUtf8();
+    const QString path = platform::appPath(file);
+    const platform::Result<QByteArray> there = platform::readBinaryFile(path);
+    if (const platform::Status written =
+            there && *there == bytes ? platform::Status::success() : platform::AtomicWriter::writeFile(path, bytes);
         !written) {
         platform::responder().message(
             QStringLiteral("The scans could not be written to %1.\n%2").arg(file, written.reason()));

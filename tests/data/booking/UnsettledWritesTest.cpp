@@ -14,6 +14,7 @@
 #include "data/booking/UnsettledWrites.h"
 #include "desk/BookingDesk.h"
 #include "platform/AtomicWriter.h"
+#include "stock/Components.h"
 #include "stock/MarkedWrites.h"
 #include "stock/StockCounts.h"
 
@@ -21,6 +22,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,36 +54,58 @@ protected:
         for (const QString& failure : report->failures) words.append(QStringLiteral("failed ") + failure);
         return words;
     }
+    // The same of a counted kit check.
+    static QStringList checked(const QString& file) {
+        const auto report = stock::checkComponents(file, stock::CheckKind::Counted, {});
+        if (!report) return {report.reason()};
+        QStringList words = report.status().messages();
+        for (const QString& failure : report->failures) words.append(QStringLiteral("failed ") + failure);
+        return words;
+    }
 
-    // The program started again in a process of its own on the application folder `home` (this
-    // test's own when empty), on the same databases through the relay; then the count file `file`
-    // run there. What the operator would read, one line each ("told ...", "failed ...").
-    QStringList restart(const QString& home = {}, const QString& file = {}) {
+    // The program in a process of its own on the application folder `home` (this test's own when
+    // empty), on the same databases through the relay, ready to do `mode` (DeskChild.cpp) at "go".
+    std::unique_ptr<QProcess> startDesk(const QString& desk, const QString& home, const QString& mode,
+                                        const QString& file = {}) {
         const QString folder = home.isEmpty() ? folder_.path() : home;
         QDir().mkpath(folder);
-        QProcess child;
+        auto child = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("AMBREL_HOME"), folder);
-        child.setProcessEnvironment(environment);
-        const QString report = path(QStringLiteral("restart.txt"));
-        child.start(QStringLiteral(AMBREL_DESK_CHILD),
-                    {QStringLiteral("A"), report, QStringLiteral("start"), QStringLiteral("1"),
-                     QStringLiteral("backend=") + ambrel::testing::backendName(backend()),
-                     QStringLiteral("host=") + datastore::host, QStringLiteral("user=") + datastore::dbusername,
-                     QStringLiteral("password=") + datastore::dbpassword, QStringLiteral("items=") + init::itemsbase,
-                     QStringLiteral("users=") + init::userbase, QStringLiteral("log=") + init::logbase,
-                     QStringLiteral("locations=") + init::locbase, QStringLiteral("file=") + file});
-        EXPECT_TRUE(child.waitForReadyRead(60000)) << child.readAllStandardError().toStdString();
-        child.write("go\n");
+        child->setProcessEnvironment(environment);
+        child->start(QStringLiteral(AMBREL_DESK_CHILD),
+                     {desk, reportOf(desk), mode, QStringLiteral("1"),
+                      QStringLiteral("backend=") + ambrel::testing::backendName(backend()),
+                      QStringLiteral("host=") + datastore::host, QStringLiteral("user=") + datastore::dbusername,
+                      QStringLiteral("password=") + datastore::dbpassword, QStringLiteral("items=") + init::itemsbase,
+                      QStringLiteral("users=") + init::userbase, QStringLiteral("log=") + init::logbase,
+                      QStringLiteral("locations=") + init::locbase, QStringLiteral("file=") + file});
+        EXPECT_TRUE(child->waitForReadyRead(60000)) << child->readAllStandardError().toStdString();
+        return child;
+    }
+    QString reportOf(const QString& desk) { return path(QStringLiteral("desk-") + desk + QStringLiteral(".txt")); }
+    // What the desk's operator would read once it has ended, one line each ("told ...", "failed
+    // ..."), and its prefix ("prefix ...").
+    QStringList endOf(QProcess& child, const QString& desk) {
         EXPECT_TRUE(child.waitForFinished(60000));
         EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-        QFile lines(report);
+        QFile lines(reportOf(desk));
         EXPECT_TRUE(lines.open(QIODevice::ReadOnly));
         QStringList told;
         for (const QString& line : QString::fromUtf8(lines.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-            if (line.startsWith(u"told ") || line.startsWith(u"failed ")) told.append(line);
+            if (line.startsWith(u"told ") || line.startsWith(u"failed ") || line.startsWith(u"prefix ")) {
+                told.append(line);
+            }
         }
         return told;
+    }
+
+    // The program started again on the application folder `home`; then the count file `file` run
+    // there.
+    QStringList restart(const QString& home = {}, const QString& file = {}) {
+        const std::unique_ptr<QProcess> child = startDesk(QStringLiteral("A"), home, QStringLiteral("start"), file);
+        child->write("go\n");
+        return endOf(*child, QStringLiteral("A"));
     }
 
     // The marks in stockmarks that a desk's prefix begins.
@@ -200,6 +227,54 @@ TEST_P(UnsettledWritesTest, ACountWhoseMarksCannotBeKeptIsMayOrMayNotNeverNotWri
     server_->exec(QStringLiteral("drop user '%1'@'127.0.0.1'").arg(logOn));
 }
 
+// A file is read as if it ended in a line end and is never written to: run again as the operator
+// left it, whatever ends its last line, it is the same file, and what its lost answer wrote is
+// applied once.
+TEST_P(UnsettledWritesTest, AFileRunAgainAfterALostAnswerAppliesItOnceWhateverEndsItsLastLine) {
+    struct Row {
+        const char* name;
+        QByteArray ending;
+        bool kit = false;
+    };
+    const Row table[] = {{.name = "LF", .ending = "\n"},
+                         {.name = "CR LF", .ending = "\r\n"},
+                         {.name = "CR", .ending = "\r"},
+                         {.name = "none", .ending = ""},
+                         {.name = "kit check, LF", .ending = "\n", .kit = true}};
+    addItem(QStringLiteral("M1"));
+    int n = 0;
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        const QString item = QStringLiteral("C0%1").arg(++n);
+        addItem(item, QStringLiteral("IN"), QStringLiteral("10"));
+        QString what = QStringLiteral("The count of 3 added to ") + item;
+        QByteArray bytes = item.toLatin1() + ",3" + row.ending;
+        if (row.kit) {
+            ASSERT_TRUE(stock::attachComponent(QStringLiteral("M1"), item, false).ok());
+            what = QStringLiteral("The stock change of ") + item + QStringLiteral(" for the part missing from M1");
+            bytes = "M1" + row.ending;
+        }
+        const QString file = countFile(QStringLiteral("counts%1.txt").arg(n), bytes);
+        const auto run = [&] { return row.kit ? checked(file) : counted(file); };
+
+        relay_->dropAtCommit(1, Drop::AfterApplied, true);
+        const QStringList lost = run();
+        relay_->refuseConnections(false);
+        ASSERT_EQ(lost.size(), 1) << lost.join(u'|').toStdString();
+        EXPECT_TRUE(lost.first().startsWith(what + QStringLiteral(" may or may not have been written")))
+            << lost.first().toStdString();
+
+        EXPECT_EQ(run(), (QStringList{datastore::lookedUpWriteText(what, true),
+                                      what + QStringLiteral(" was written by the run whose answer was lost, and is "
+                                                            "not written again.")}));
+        EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield29")),
+                  row.kit ? QStringLiteral("9") : QStringLiteral("13"));
+        QFile left(file);
+        ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+        EXPECT_EQ(left.readAll(), bytes);
+    }
+}
+
 TEST_P(UnsettledWritesTest, ACountFileIsKnownByItselfAndAnotherOfTheSameNameIsCountedAsAsked) {
     addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5"));
     const QString file = countFile(QStringLiteral("autoimport3.txt"), "S2,4\r");
@@ -216,6 +291,100 @@ TEST_P(UnsettledWritesTest, ACountFileIsKnownByItselfAndAnotherOfTheSameNameIsCo
     EXPECT_EQ(counted(file),
               QStringList{datastore::lookedUpWriteText(QStringLiteral("The count of 4 added to S2"), true)});
     EXPECT_EQ(itemColumn(QStringLiteral("S2"), QStringLiteral("itemfield29")), QStringLiteral("17"));
+}
+
+// Where the promises cannot be kept (a folder in the file's place), that is told once a run, each lost
+// write says so and what to look at, and a count's mark in the database still keeps the same file
+// run again, after a restart too, from counting it twice.
+TEST_P(UnsettledWritesTest, PromisesThatCannotBeKeptAreToldOnceTrulyAndNothingIsAppliedTwice) {
+    addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5"));
+    addUser(QStringLiteral("U3"));
+    ASSERT_TRUE(QDir().mkpath(datastore::UnsettledWrites::path()));
+    const QString cannotRead = QStringLiteral("The writes whose answer was lost, kept in ") +
+                               QDir::toNativeSeparators(datastore::UnsettledWrites::path()) +
+                               QStringLiteral(", cannot be read");
+    const QString file = countFile(QStringLiteral("counts.txt"), "S2,4\r");
+
+    relay_->dropAtCommit(1, Drop::AfterApplied, true);
+    const QStringList lost = counted(file);
+    relay_->refuseConnections(false);
+    ASSERT_EQ(lost.size(), 2) << lost.join(u'|').toStdString();
+    EXPECT_TRUE(lost.at(0).startsWith(cannotRead)) << lost.at(0).toStdString();
+    EXPECT_TRUE(lost.at(1).startsWith(
+        datastore::unkeptWriteText(QStringLiteral("The count of 4 added to S2"), QStringLiteral("the stock of S2")) +
+        QStringLiteral(" The same file run again as it is does not write it twice.")))
+        << lost.at(1).toStdString();
+    relay_->dropAtCommit(1, Drop::AfterApplied, true);
+    page_.setText(Field::userid, QStringLiteral("U3"));
+    page_.setText(Field::itemid, QStringLiteral("10"));
+    desk::dbwithdraw(1);
+    relay_->refuseConnections(false);
+    ASSERT_EQ(responder_.messages().size(), 1) << responder_.messages().join(u'|').toStdString();
+    EXPECT_TRUE(responder_.messages().first().startsWith(datastore::unkeptWriteText(
+        QStringLiteral("The deposit of 10.00 for U3"), QStringLiteral("the user's balance"))))
+        << responder_.messages().first().toStdString();
+    databaseutils::dropKeptConnections();
+
+    QStringList told = restart({}, file);
+    told.removeIf([](const QString& line) { return line.startsWith(u"prefix "); });
+    const QString interrupted = QStringLiteral(
+        "told The deposit of 10.00 for U3 was interrupted before it was complete; it has been completed.");
+    if (backend() == Backend::MySql && !told.isEmpty() && told.first() == interrupted) told.removeFirst();
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.at(0).startsWith(QStringLiteral("told ") + cannotRead)) << told.at(0).toStdString();
+    EXPECT_EQ(told.at(1), QStringLiteral("told The count of 4 added to S2 was written by the run whose answer was "
+                                         "lost, and is not written again."));
+    EXPECT_EQ(itemColumn(QStringLiteral("S2"), QStringLiteral("itemfield29")), QStringLiteral("9"));
+}
+
+// Two desks on one application folder whose answers are lost at once, while the server lets no new
+// connection in: each keeps its promise in the one file, under a prefix of its own, and neither's
+// mark is taken by the other; the next start there looks both up.
+TEST_P(UnsettledWritesTest, TwoDesksOnOneFolderLosingAnswersAtOnceKeepEveryPromise) {
+    const QString home = path(QStringLiteral("shared folder"));
+    for (const QString& item : {QStringLiteral("SA"), QStringLiteral("SB")}) {
+        addItem(item, QStringLiteral("IN"), QStringLiteral("5"));
+    }
+    std::vector<std::unique_ptr<QProcess>> desks;
+    for (const QString& desk : {QStringLiteral("A"), QStringLiteral("B")}) {
+        desks.push_back(startDesk(desk, home, QStringLiteral("lose")));
+    }
+    relay_->refuseConnections(true);
+    relay_->dropEachCommit(2, Drop::AfterApplied);
+    for (auto& desk : desks) {
+        desk->write("go\n");
+        EXPECT_TRUE(desk->waitForBytesWritten(10000));
+    }
+    QStringList told;
+    QStringList prefixes;
+    for (const QString& desk : {QStringLiteral("A"), QStringLiteral("B")}) {
+        for (const QString& line : endOf(*desks.at(prefixes.size()), desk)) {
+            (line.startsWith(u"prefix ") ? prefixes : told).append(line.section(u' ', 1));
+        }
+    }
+    relay_->refuseConnections(false);
+    ASSERT_EQ(prefixes.size(), 2);
+    EXPECT_NE(prefixes.at(0), prefixes.at(1));
+    // A desk that began after the other had kept its promise looked that one up at once.
+    const auto lostAndFound = [&](const QStringList& lines, const QString& item) {
+        const QString what = QStringLiteral("The count of 1 added to ") + item;
+        return std::pair(lines.filter(what + QStringLiteral(" may or may not have been written: ")).size(),
+                         lines.count(datastore::lookedUpWriteText(what, true)));
+    };
+    for (const QString& item : {QStringLiteral("SA"), QStringLiteral("SB")}) {
+        EXPECT_EQ(lostAndFound(told, item).first, 1) << item.toStdString() << ": " << told.join(u'|').toStdString();
+    }
+    for (const QString& prefix : prefixes) EXPECT_EQ(marksOf(prefix), 1) << prefix.toStdString();
+
+    databaseutils::dropKeptConnections();
+    QStringList started;
+    for (const QString& line : restart(home)) started.append(line.section(u' ', 1));
+    for (const QString& item : {QStringLiteral("SA"), QStringLiteral("SB")}) {
+        EXPECT_EQ(lostAndFound(told, item).second + lostAndFound(started, item).second, 1)
+            << item.toStdString() << ": " << (told + started).join(u'|').toStdString();
+        EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield29")), QStringLiteral("6"));
+    }
+    for (const QString& prefix : prefixes) EXPECT_EQ(marksOf(prefix), 1) << prefix.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, UnsettledWritesTest, ::testing::Values(Backend::MySql, Backend::Odbc),

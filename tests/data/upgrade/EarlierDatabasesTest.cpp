@@ -246,6 +246,7 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
                       4)
                 << told.join(u'\n').toStdString();
             EXPECT_EQ(told.filter(version.made).size(), 1) << told.join(u'\n').toStdString();
+            EXPECT_EQ(told.filter(u"where this version keeps"_s), QStringList());
             for (const QString& change : kWidened) {
                 if (backend() == Backend::Embedded) break;
                 EXPECT_EQ(told.filter(change).size(), 1) << change.toStdString() << "\n"
@@ -476,6 +477,46 @@ TEST_P(EarlierDatabasesTest, AStartGivesWayToADeskThatUsesATable) {
     }
     EXPECT_EQ(start().messages(), QStringList());
     expectTodaysShape();
+}
+
+// A column of the right name that holds another kind of value than this version keeps there (made
+// so by hand or by another program) is left as it is, and the log says so; nothing is changed or told
+// besides.
+TEST_P(EarlierDatabasesTest, AColumnOfAnotherTypeIsToldInTheLogAndLeftAsItIs) {
+    if (backend() == Backend::Embedded) {
+        execute(init::logbase, u"alter table reservelist drop column arrival"_s);
+        execute(init::logbase, u"alter table reservelist add column arrival varchar(10)"_s);
+    } else {
+        execute(init::logbase, u"alter table reservelist modify arrival varchar(10)"_s);
+    }
+    restart();
+    LogCapture log;
+    EXPECT_EQ(changesOfAStart(), QStringList());
+    EXPECT_EQ(log.lines().filter(u"Databases: "_s),
+              QStringList{u"Databases: the column reservelist.arrival of %1 holds text where this version keeps whole "
+                          "numbers: it is left as it is"_s.arg(init::logbase)});
+}
+
+// A desk of a later version that starts on the same earlier database while this one brings it up to
+// date writes its number meanwhile: this desk never writes its own over it.
+TEST_P(EarlierDatabasesTest, ALaterVersionsNumberWrittenMeanwhileStays) {
+    const int later = databaseutils::kSchemaVersion + 1;
+    execute(init::logbase, u"update schemaversion set version = ? where part = 'log'"_s,
+            {databaseutils::kSchemaVersion - 1});
+    restart();
+    bool written = false;
+    // Once this desk has read the version, before it writes its own.
+    databaseutils::setStatementTrace([&](const QString& statement) {
+        if (written || !statement.startsWith(u"select * from reservelist where 1 = 0"_s)) return;
+        written = true;
+        execute(init::logbase, u"update schemaversion set version = ? where part = 'log'"_s, {later});
+    });
+    EXPECT_EQ(setUp().messages(), QStringList());
+    databaseutils::setStatementTrace({});
+    EXPECT_TRUE(written);
+    EXPECT_EQ(rows(init::logbase, u"select version from schemaversion where part = 'log'"_s),
+              QList<QStringList>{{QString::number(later)}});
+    EXPECT_EQ(settle().messages(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EarlierDatabasesTest,

@@ -8,6 +8,8 @@
 #include "details/LookupClient.h"
 #include "handheld/support/SimulatedReader.h"
 #include "net/Serial.h"
+#include "platform/Application.h"
+#include "platform/Files.h"
 #include "platform/widgets/CheckBox.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/Grab.h"
@@ -440,6 +442,27 @@ TEST_F(ReaderWindowTest, TheCommandMenuFollowsTheBookingModeAndHandsTheScansOn) 
     EXPECT_EQ(MainWindow::instance().TabPanel1().value(), MainWindow::HomePage);
     EXPECT_EQ(batch.calls, (QStringList{u"batchbooking 1"_s, u"updatecounts autoimport3.txt"_s}));
     EXPECT_TRUE(w.isClosed());
+    setReaderBatch(nullptr);
+}
+
+// A count whose answer was lost is sent again with the same scans: its file is the one the routine
+// ran, not a new one; other scans make another file.
+TEST_F(ReaderWindowTest, TheSameScansSentAgainLeaveTheirFileAsItWas) {
+    RecordingBatch batch;
+    setReaderBatch(&batch);
+    init::prefsdictionary.setValue(u"bookingmode"_s, 0);
+    const auto send = [&](const QString& scans) {
+        mobilewindow& w = openImportScreen();
+        w.EditField1().setText(scans);
+        responder_.chooseMenuItem(6);  // "Add Items To Stock (Inventory)"
+        click(w, 8);
+        return platform::fileVersion(platform::appPath(u"autoimport3.txt"_s));
+    };
+    const auto first = send(u"A1\rB2"_s);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(send(u"A1\rB2"_s), first);
+    EXPECT_NE(send(u"A1\rB3"_s), first);
+    EXPECT_EQ(readFile(u"autoimport3.txt"_s), QByteArray("A1\rB3\r"));
     setReaderBatch(nullptr);
 }
 

@@ -1,7 +1,7 @@
 // A record saved, added or deleted from its page whose commit the connection to the server drops:
 // after the server applied it, before it reached the server, and with the server away until the
 // next attempt. What the desk says is what the server holds, and the next attempt is no clash with
-// what the first one wrote.
+// what the first one wrote. A save or an add held up past the wait changes nothing and is told so.
 #include "ui/records/RecordPageTest.h"
 
 #include "core/Init.h"
@@ -14,8 +14,15 @@
 #include "support/DroppingRelay.h"
 #include "support/TestServices.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -25,6 +32,49 @@ using ambrel::testing::Backend;
 using ambrel::testing::DroppingRelay;
 using ambrel::testing::execute;
 using Drop = DroppingRelay::Drop;
+
+// The items table held for reading by another client on a connection of its own, in a thread of
+// its own, while the object lives.
+class ReadLockedItems {
+public:
+    explicit ReadLockedItems(const QString& database) {
+        std::promise<QString> holding;
+        held_ = holding.get_future();
+        thread_ = std::thread([this, database, holding = std::move(holding)]() mutable {
+            const QString name = u"read-locked-items"_s;
+            {
+                const ambrel::testing::MysqlServer server = ambrel::testing::mysqlServer();
+                QSqlDatabase db = QSqlDatabase::addDatabase(u"QMYSQL"_s, name);
+                db.setHostName(server.host);
+                db.setPort(server.port);
+                db.setUserName(server.user);
+                db.setPassword(server.password);
+                db.setDatabaseName(database);
+                QSqlQuery query(db);
+                const bool held = db.open() && query.exec(u"lock tables items read"_s);
+                holding.set_value(held ? QString() : db.lastError().text() + query.lastError().text());
+                letGo_.get_future().wait();
+                query.exec(u"unlock tables"_s);
+                query = QSqlQuery();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    }
+    ~ReadLockedItems() {
+        letGo_.set_value();
+        thread_.join();
+    }
+    ReadLockedItems(const ReadLockedItems&) = delete;
+    ReadLockedItems& operator=(const ReadLockedItems&) = delete;
+
+    QString waitUntilHeld() { return held_.get(); }
+
+private:
+    std::future<QString> held_;
+    std::promise<void> letGo_;
+    std::thread thread_;
+};
 
 class RecordLostAnswerTest : public ambrel::testing::RecordPageTest {
 protected:
@@ -41,11 +91,7 @@ protected:
         relay_.reset();
         RecordPageTest::TearDown();
     }
-    std::unique_ptr<DroppingRelay> relay_;
-};
-
-TEST_P(RecordLostAnswerTest, WhatTheDeskSaysIsWhatTheRowHoldsAndTheNextAttemptIsNoClash) {
-    const QString lost = u"the connection to the database was lost before the database answered."_s;
+    // A save, an added record and a deletion of the item A1, from the row that each starts from.
     struct Writer {
         const char* name;
         std::function<void()> prepare;  // the row before, and the page
@@ -55,26 +101,34 @@ TEST_P(RecordLostAnswerTest, WhatTheDeskSaysIsWhatTheRowHoldsAndTheNextAttemptIs
         std::optional<QString> before;  // the description as stored; nothing for no row
         std::optional<QString> after;
     };
-    const Writer writers[] = {
-        {"a save",
-         [this] {
-             insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}});
-             desk::dbitemgoto(u"A1"_s, u"items", 0);
-             type("Itemfield", 1, u"Big saw"_s);
-         },
-         [] { desk::dbupdate(u"items"); }, u"The Item A1"_s, u"saved"_s, u"Saw"_s, u"Big saw"_s},
-        {"an added record",
-         [this] {
-             type("Itemfield", 0, u"A1"_s);
-             type("Itemfield", 1, u"Drill"_s);
-         },
-         [] { desk::dbaddrecord(u"items"); }, u"The Item A1"_s, u"added"_s, std::nullopt, u"Drill"_s},
-        {"a deletion",
-         [this] {
-             insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}});
-         },
-         [] { desk::dbdelete(u"A1"_s, u"items", 0); }, u"The Item A1"_s, u"deleted"_s, u"Saw"_s, std::nullopt},
-    };
+    std::vector<Writer> writers() {
+        return {
+            {"a save",
+             [this] {
+                 insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}});
+                 desk::dbitemgoto(u"A1"_s, u"items", 0);
+                 type("Itemfield", 1, u"Big saw"_s);
+             },
+             [] { desk::dbupdate(u"items"); }, u"The Item A1"_s, u"saved"_s, u"Saw"_s, u"Big saw"_s},
+            {"an added record",
+             [this] {
+                 type("Itemfield", 0, u"A1"_s);
+                 type("Itemfield", 1, u"Drill"_s);
+             },
+             [] { desk::dbaddrecord(u"items"); }, u"The Item A1"_s, u"added"_s, std::nullopt, u"Drill"_s},
+            {"a deletion",
+             [this] {
+                 insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}});
+             },
+             [] { desk::dbdelete(u"A1"_s, u"items", 0); }, u"The Item A1"_s, u"deleted"_s, u"Saw"_s, std::nullopt},
+        };
+    }
+
+    std::unique_ptr<DroppingRelay> relay_;
+};
+
+TEST_P(RecordLostAnswerTest, WhatTheDeskSaysIsWhatTheRowHoldsAndTheNextAttemptIsNoClash) {
+    const QString lost = u"the connection to the database was lost before the database answered."_s;
     struct Case {
         const char* name;
         Drop drop;
@@ -85,7 +139,7 @@ TEST_P(RecordLostAnswerTest, WhatTheDeskSaysIsWhatTheRowHoldsAndTheNextAttemptIs
         {"the commit never reached the server", Drop::BeforeSent},
         {"the answer lost and the server away until the next attempt", Drop::AfterApplied, true},
     };
-    for (const Writer& writer : writers) {
+    for (const Writer& writer : writers()) {
         for (const Case& one : cases) {
             SCOPED_TRACE(std::string(writer.name) + ": " + one.name);
             execute(init::itemsbase, u"delete from items"_s);
@@ -119,6 +173,35 @@ TEST_P(RecordLostAnswerTest, WhatTheDeskSaysIsWhatTheRowHoldsAndTheNextAttemptIs
             EXPECT_TRUE(responder_.questions().isEmpty()) << responder_.questions().join(u'|').toStdString();
             EXPECT_EQ(stored(u"items"_s, u"A1"_s, 1), writer.after);
         }
+    }
+}
+
+// A save or an add that another client holds up past the wait (a long change of the table's shape,
+// a backup's read lock: here the table held by "lock tables ... read") is told so, with nothing
+// changed and the page kept on its edit; once the table is free the same page is written.
+TEST_P(RecordLostAnswerTest, AWriteHeldUpPastTheWaitChangesNothingAndThePageKeepsItsEdit) {
+    for (const Writer& writer : writers()) {
+        if (writer.done == u"deleted") continue;
+        SCOPED_TRACE(writer.name);
+        execute(init::itemsbase, u"delete from items"_s);
+        writer.prepare();
+        const QString edit = text("Itemfield", 1);
+        responder_.clear();
+        {
+            ReadLockedItems other(serverDatabase(ambrel::testing::Role::Items));
+            ASSERT_EQ(other.waitUntilHeld(), QString());
+            writer.act();
+        }
+        ASSERT_EQ(responder_.messages().size(), 1);
+        EXPECT_TRUE(responder_.messages().first().startsWith(u"The database was busy; nothing has been changed.\n"_s))
+            << responder_.messages().first().toStdString();
+        EXPECT_EQ(stored(u"items"_s, u"A1"_s, 1), writer.before);
+        EXPECT_EQ(text("Itemfield", 1), edit);
+
+        responder_.clear();
+        writer.act();
+        EXPECT_EQ(responder_.messages(), QStringList());
+        EXPECT_EQ(stored(u"items"_s, u"A1"_s, 1), writer.after);
     }
 }
 

@@ -33,6 +33,9 @@
 //   changes completed, the writes that it promised to look up looked up, its settled marks
 //   removed; then, with the setting file=<path>, that count file added. Report lines: "told
 //   <message>" for each message the operator would read, "failed <failure>".
+// lose: the desk takes its mark prefix and a connection to the items before it says it is ready,
+//   then counts 1 to item S<desk> once, as a desk whose answer is lost does while the server lets
+//   no new connection in. Report lines: "told <message>", "failed <failure>", "prefix <prefix>".
 // The booking modes: each booking's pending row as the booking committed its log,
 // "pending <token> <seq> <stock>".
 #include "core/Databaseutils.h"
@@ -47,6 +50,7 @@
 #include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/Reservations.h"
+#include "data/booking/UnsettledWrites.h"
 #include "platform/Numbers.h"
 #include "stock/Components.h"
 #include "stock/MarkedWrites.h"
@@ -279,6 +283,25 @@ void start(const QString& file) {
     for (const QString& failure : counted->failures) tell(QStringLiteral("failed ") + failure);
 }
 
+// Ready to lose an answer with no new connection to be had: the prefix is taken, the table of marks
+// looked at, and a connection to the items kept for the count.
+void readyToLose() {
+    std::ignore = datastore::UnsettledWrites::deskMark();
+    stock::removeSettledMarks();
+}
+
+void lose(const QString& desk) {
+    const QString path = deskFile(desk, QStringLiteral("-lose.txt"), "S" + desk.toLatin1() + ",1\r");
+    const platform::Result<stock::CountReport> counted = stock::applyCounts(path, stock::CountDirection::Add, {});
+    if (!counted) {
+        tell(QStringLiteral("failed ") + counted.reason());
+        return;
+    }
+    for (const QString& message : counted.status().messages()) tell(QStringLiteral("told ") + message);
+    for (const QString& failure : counted->failures) tell(QStringLiteral("failed ") + failure);
+    tell(QStringLiteral("prefix ") + datastore::UnsettledWrites::deskMark());
+}
+
 void numbers(const QString& desk, int rounds) {
     const QString user = QStringLiteral("U") + desk;
     bool out[2] = {true, true};
@@ -372,6 +395,7 @@ int main(int argc, char** argv) {
     init::prefsdictionary.setValue(QStringLiteral("dispnumpre"), settings.value(QStringLiteral("prefix")));
     init::prefsdictionary.setValue(QStringLiteral("dispnumbody"), QStringLiteral("1"));
     datastore::Transactions::setBetweenCommitsHook(reportPendingRows);
+    if (mode == u"lose") readyToLose();
 
     // Both desks start together: the parent says when.
     std::fputs("ready\n", stdout);
@@ -392,6 +416,8 @@ int main(int argc, char** argv) {
         takeBack(desk, rounds);
     } else if (mode == u"return") {
         giveBack(rounds);
+    } else if (mode == u"lose") {
+        lose(desk);
     } else if (mode == u"start") {
         start(settings.value(QStringLiteral("file")));
     } else {
