@@ -15,8 +15,8 @@ namespace {
 QStringList tokens(const QList<datastore::KeptWrite>& writes) {
     QStringList out;
     for (const datastore::KeptWrite& kept : writes) {
-        out << kept.write.token + u'|' + kept.write.what + u'|' + QString::number(kept.written) + u'|' +
-                   QString::number(kept.write.journalValues.size());
+        out << kept.write.token + u'|' + kept.write.mark + u'|' + kept.write.what + u'|' +
+                   QString::number(kept.written);
     }
     return out;
 }
@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const datastore::KeptWrite added{.write = {.kind = datastore::WriteKind::Stock,
                                                .token = QStringLiteral("c0"),
-                                               .what = QStringLiteral("one"),
-                                               .journalValues = {QStringLiteral("a"), qint64(7), QVariant()}}};
+                                               .mark = QStringLiteral("c0"),
+                                               .what = QStringLiteral("one")}};
     fuzzing::check(
         datastore::UnsettledWrites::update([&](QList<datastore::KeptWrite>& kept) { kept.append(added); }).ok(),
         "a write is kept");

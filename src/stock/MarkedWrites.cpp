@@ -187,11 +187,8 @@ WriteOutcome MarkedWrites::finish(const platform::Status& ran, const QString& wh
     const datastore::LostWrite lost{.kind = datastore::WriteKind::Stock,
                                     .databases = datastore::PendingItems::databasesInForce(),
                                     .token = mark,
+                                    .mark = mark,
                                     .what = what,
-                                    .database = init::itemsbase,
-                                    .held = datastore::keyStatement(datastore::recordKind(datastore::RecordKind::Item),
-                                                                    {.columns = {databaseutils::kItemStock.text()}}),
-                                    .heldValues = {id},
                                     .retry = file_ + u'\n' + key};
     platform::Status completed = platform::Status::success();
     const std::optional<datastore::LostAnswerFound> found = datastore::lookUpLostWrite(lost, completed);

@@ -32,49 +32,11 @@ constexpr std::array<KindWord, 7> kKindWords{{{WriteKind::Booking, QLatin1String
                                               {WriteKind::Link, QLatin1StringView("link")},
                                               {WriteKind::Record, QLatin1StringView("record")}}};
 
-QJsonArray valuesToJson(const QVariantList& values) {
-    QJsonArray array;
-    for (const QVariant& value : values) {
-        if (value.isNull()) {
-            array.append(QJsonValue::Null);
-        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
-                   value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::ULongLong) {
-            array.append(value.toLongLong());
-        } else {
-            array.append(value.toString());
-        }
-    }
-    return array;
-}
-
-QVariantList valuesFromJson(const QJsonArray& array) {
-    QVariantList values;
-    for (const QJsonValue& value : array) {
-        if (value.isDouble()) {
-            // Bound as the whole number it was, not as a binary fraction.
-            const double number = value.toDouble();
-            values.append(std::floor(number) == number ? QVariant(qint64(number)) : QVariant(number));
-        } else if (value.isNull()) {
-            values.append(QVariant());
-        } else {
-            values.append(value.toString());
-        }
-    }
-    return values;
-}
-
 QJsonObject toJson(const KeptWrite& kept) {
     const LostWrite& write = kept.write;
-    QJsonObject object{{QStringLiteral("databases"), write.databases},
-                       {QStringLiteral("token"), write.token},
-                       {QStringLiteral("what"), write.what},
-                       {QStringLiteral("number"), write.number},
-                       {QStringLiteral("database"), write.database},
-                       {QStringLiteral("journal"), write.journal},
-                       {QStringLiteral("journalValues"), valuesToJson(write.journalValues)},
-                       {QStringLiteral("held"), write.held},
-                       {QStringLiteral("heldValues"), valuesToJson(write.heldValues)},
-                       {QStringLiteral("retry"), write.retry},
+    QJsonObject object{{QStringLiteral("databases"), write.databases}, {QStringLiteral("token"), write.token},
+                       {QStringLiteral("mark"), write.mark},           {QStringLiteral("what"), write.what},
+                       {QStringLiteral("number"), write.number},       {QStringLiteral("retry"), write.retry},
                        {QStringLiteral("written"), kept.written}};
     for (const KindWord& row : kKindWords) {
         if (row.kind == write.kind) object.insert(QStringLiteral("kind"), QString(row.word));
@@ -99,12 +61,9 @@ std::optional<KeptWrite> fromJson(const QJsonValue& value) {
     write.databases = object.value(u"databases").toString();
     write.token = object.value(u"token").toString();
     write.what = object.value(u"what").toString();
+    // An earlier version's entry has no mark: it is looked up by what else shows it.
+    write.mark = object.value(u"mark").toString();
     write.number = object.value(u"number").toString();
-    write.database = object.value(u"database").toString();
-    write.journal = object.value(u"journal").toString();
-    write.journalValues = valuesFromJson(object.value(u"journalValues").toArray());
-    write.held = object.value(u"held").toString();
-    write.heldValues = valuesFromJson(object.value(u"heldValues").toArray());
     write.retry = object.value(u"retry").toString();
     kept.written = object.value(u"written").toBool();
     return kept;
