@@ -150,6 +150,8 @@ std::optional<LostAnswerFound> lookUpLostWrite(Transactions& work, const LostWri
 
 std::optional<LostAnswerFound> lookUpLostWrite(const LostWrite& lost, platform::Status& completed) {
     const WriteKindRow& row = writeKind(lost.kind);
+    // Nothing of it could show it, wherever the database is.
+    if (markOf(lost).isEmpty() && row.recordDatabase == nullptr) return LostAnswerFound::NotShown;
     Transactions work;
     if (!work.begin(databasesOf(lost))) return std::nullopt;
     PendingItems pending(work);
@@ -197,8 +199,8 @@ QString lookedUpText(const LostWrite& lost, LostAnswerFound found) {
     if (found == LostAnswerFound::NotShown) {
         return numbered(lost) +
                QStringLiteral(
-                   ", whose answer was lost with the connection to the database, cannot be looked up: it "
-                   "was kept without a mark of its own. ") +
+                   ", whose answer was lost with the connection to the database, cannot be looked up, as "
+                   "it was kept without a mark of its own: ") +
                kCheck;
     }
     return lookedUpWriteText(numbered(lost), found == LostAnswerFound::Written);

@@ -11,20 +11,28 @@
 #include "core/Init.h"
 #include "data/ConnectionPool.h"
 #include "data/booking/LostAnswers.h"
+#include "data/booking/PendingItems.h"
 #include "data/booking/UnsettledWrites.h"
 #include "desk/BookingDesk.h"
 #include "platform/AtomicWriter.h"
+#include "stock/Components.h"
 #include "stock/MarkedWrites.h"
 #include "stock/StockCounts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <functional>
 
 namespace {
 
 using namespace ambrel;
+using namespace Qt::StringLiterals;
 using ambrel::desk::Field;
 using ambrel::testing::Backend;
 using Drop = ambrel::testing::DroppingRelay::Drop;
@@ -173,30 +181,52 @@ TEST_P(UnsettledWritesTest, ALookUpWhoseFileCannotBeRewrittenSettlesNothing) {
     EXPECT_EQ(itemColumn(QStringLiteral("S2"), QStringLiteral("itemfield29")), QStringLiteral("9"));
 }
 
-TEST_P(UnsettledWritesTest, ACountWhoseMarksCannotBeKeptIsMayOrMayNotNeverNotWritten) {
+// Where the marks cannot be kept (a log-on without CREATE, on databases without the table), a write
+// whose answer was lost is "may or may not", with what to look at, and nothing is promised.
+TEST_P(UnsettledWritesTest, AWriteWhoseMarksCannotBeKeptIsMayOrMayNotNeverNotWritten) {
     if (backend() != Backend::MySql) GTEST_SKIP() << "a log-on of its own is a MariaDB one";
+    struct Row {
+        const char* name;
+        const QString* database;
+        QString marks;  // the table of marks that is not there
+        std::function<QStringList()> write;
+        QString told;  // how it starts
+    };
+    const Row table[] = {
+        {"a count", &init::itemsbase, QStringLiteral("stockmarks"),
+         [this] { return counted(countFile(QStringLiteral("counts.txt"), "S2,4\r")); },
+         QStringLiteral("The count of 4 added to S2 may or may not have been written: ") + kLost +
+             QStringLiteral(" It cannot be looked up without the table stockmarks: look at the stock of S2 before "
+                            "counting it again.")},
+        {"a link of a part", &init::logbase, QStringLiteral("logmarks"),
+         [] { return stock::attachComponent(QStringLiteral("K1"), QStringLiteral("S2"), false).status.messages(); },
+         QStringLiteral("The link of S2 to the kit K1 may or may not have been written: ") + kLost +
+             QStringLiteral(" Without its mark in the table logmarks it cannot be looked up: check the records "
+                            "against the log before trying it again.")},
+    };
     addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5"));
-    // A log-on that may change rows but not make tables, on databases without the table of marks.
+    addItem(QStringLiteral("K1"));
+    // A log-on that may change rows but not make tables.
     const QString logOn = init::itemsbase + QStringLiteral("_nocreate");
     ASSERT_TRUE(server_->exec(QStringLiteral("create user '%1'@'127.0.0.1' identified by 'pw'").arg(logOn)));
     for (const QString* database : {&init::itemsbase, &init::userbase, &init::logbase, &init::locbase}) {
         ASSERT_TRUE(server_->exec(QStringLiteral("grant select, insert, update, delete on `%1`.* to '%2'@'127.0.0.1'")
                                       .arg(*database, logOn)));
     }
-    ambrel::testing::execute(init::itemsbase, QStringLiteral("drop table stockmarks"));
+    for (const Row& row : table) ambrel::testing::execute(*row.database, QStringLiteral("drop table ") + row.marks);
     datastore::dbusername = logOn;
     datastore::dbpassword = QStringLiteral("pw");
     databaseutils::dropKeptConnections();
 
-    relay_->dropAtCommit(1, Drop::AfterApplied, true);
-    const QStringList told = counted(countFile(QStringLiteral("counts.txt"), "S2,4\r"));
-    relay_->refuseConnections(false);
-    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
-    EXPECT_TRUE(told.first().startsWith(
-        QStringLiteral("The count of 4 added to S2 may or may not have been written: ") + kLost +
-        QStringLiteral(" It cannot be looked up without the table stockmarks: look at the stock of S2 before counting "
-                       "it again.")))
-        << told.first().toStdString();
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        relay_->dropAtCommit(1, Drop::AfterApplied, true);
+        const QStringList told = row.write();
+        relay_->refuseConnections(false);
+        ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+        EXPECT_TRUE(told.first().startsWith(row.told)) << told.first().toStdString();
+        EXPECT_EQ(datastore::UnsettledWrites::read().valueOr({}).size(), 0);
+    }
     server_->exec(QStringLiteral("drop user '%1'@'127.0.0.1'").arg(logOn));
 }
 
@@ -216,6 +246,61 @@ TEST_P(UnsettledWritesTest, ACountFileIsKnownByItselfAndAnotherOfTheSameNameIsCo
     EXPECT_EQ(counted(file),
               QStringList{datastore::lookedUpWriteText(QStringLiteral("The count of 4 added to S2"), true)});
     EXPECT_EQ(itemColumn(QStringLiteral("S2"), QStringLiteral("itemfield29")), QStringLiteral("17"));
+}
+
+// What an earlier version kept, without a mark of its own, is told by what shows it, never by rows
+// of equal values: a booking by its pending row and its item's mark, a count by its stock mark; a
+// deposit whose journal row is one of the same values, but whose pending row is gone, cannot be
+// shown, and is told so, with what to look at.
+TEST_P(UnsettledWritesTest, WhatAnEarlierVersionKeptIsToldByWhatShowsItNeverByRowsOfEqualValues) {
+    addUser(QStringLiteral("U3"));
+    ambrel::testing::execute(init::logbase, QStringLiteral("insert into depositlist (date, time, userid, units) values "
+                                                           "('01/12/2026', '09:30', 'U3', 10)"));
+    ambrel::testing::execute(init::logbase,
+                             QStringLiteral("insert into pendingitems (booking, seq, itemid, userid, direction) values "
+                                            "('told', 9, 'W36', 'U1', 'OUT')"));
+    ambrel::testing::execute(init::itemsbase, QStringLiteral("insert into bookeditems (booking) values ('told')"));
+    const QString desk = datastore::UnsettledWrites::deskMark();
+    ambrel::testing::execute(init::itemsbase, QStringLiteral("insert into stockmarks (mark) values (?)"),
+                             {desk + QStringLiteral("counted")});
+    // As that version wrote the file.
+    const QString databases = datastore::PendingItems::databasesInForce();
+    const QJsonArray writes{
+        QJsonObject{{u"kind"_s, u"balance"_s},
+                    {u"databases"_s, databases},
+                    {u"token"_s, u"tdeposit"_s},
+                    {u"what"_s, u"The deposit of 10.00 for U3"_s},
+                    {u"database"_s, init::logbase},
+                    {u"journal"_s,
+                     u"select userid from depositlist where date = ? and time = ? and userid = ? and "
+                     u"units = ?"_s},
+                    {u"journalValues"_s, QJsonArray{u"01/12/2026"_s, u"09:30"_s, u"U3"_s, u"10.00"_s}}},
+        QJsonObject{{u"kind"_s, u"booking"_s},
+                    {u"databases"_s, databases},
+                    {u"token"_s, u"told"_s},
+                    {u"what"_s, u"The booking of W36 OUT to U1"_s}},
+        QJsonObject{{u"kind"_s, u"stock"_s},
+                    {u"databases"_s, databases},
+                    {u"token"_s, desk + u"counted"_s},
+                    {u"what"_s, u"The count of 4 added to S2"_s},
+                    {u"retry"_s, u"file\nentry"_s}}};
+    QFile file(datastore::UnsettledWrites::path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(QJsonObject{{u"desk"_s, desk}, {u"writes"_s, writes}}).toJson());
+    file.close();
+
+    EXPECT_EQ(
+        datastore::settleRememberedWrites().messages(),
+        (QStringList{QStringLiteral("The deposit of 10.00 for U3, whose answer was lost with the connection to the "
+                                    "database, cannot be looked up, as it was kept without a mark of its own: "
+                                    "check the records against the log before trying it again."),
+                     datastore::lookedUpWriteText(QStringLiteral("The booking of W36 OUT to U1"), true),
+                     datastore::lookedUpWriteText(QStringLiteral("The count of 4 added to S2"), true)}));
+    // The count stays for the file run again; nothing else waits.
+    const QList<datastore::KeptWrite> kept = datastore::UnsettledWrites::read().valueOr({});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().write.kind, datastore::WriteKind::Stock);
+    EXPECT_TRUE(kept.first().written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, UnsettledWritesTest, ::testing::Values(Backend::MySql, Backend::Odbc),
