@@ -275,9 +275,15 @@ TEST_P(LostAnswerTest, ABatchLineRunAgainAfterItsAnswerWasLostIsNotBookedTwice) 
         page_.setText(Field::copycat0, QStringLiteral("Mr Tom Reed"));
         return true;
     };
+    // The batch's lines under its one number, as the booking page's reset leaves it with multiitem
+    // on: two lines of one item and second are alike in every column.
+    setting(QStringLiteral("multiitem"), true);
+    page_.onReset = [] {};
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
         startOver();
+        datastore::forgetHeldTransactionNumber();
+        setting(QStringLiteral("dispnumbody"), QStringLiteral("290"));
         addItem(QStringLiteral("SR2"), QStringLiteral("IN"), QStringLiteral("5"));
         if (row.identical) {
             typeIds(QStringLiteral("U1"), QStringLiteral("SR2"));
