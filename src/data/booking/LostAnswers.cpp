@@ -277,11 +277,8 @@ platform::Status lookUpRememberedWrites(WriteKind kind, LookedUp& looked) {
 platform::Status settleLookedUp(const LookedUp& looked) {
     if (looked.isEmpty()) return platform::Status::success();
     QHash<QString, LostAnswerFound> found;
-    for (const auto& [lost, came] : looked) {
-        found.insert(lost.token, came);
-        if (came != LostAnswerFound::NotWritten) settleMark(lost);
-    }
-    return UnsettledWrites::update([&](QList<KeptWrite>& kept) {
+    for (const auto& [lost, came] : looked) found.insert(lost.token, came);
+    const platform::Status settled = UnsettledWrites::update([&](QList<KeptWrite>& kept) {
         for (qsizetype n = 0; n < kept.size();) {
             KeptWrite& write = kept[n];
             const auto came = found.constFind(write.write.token);
@@ -295,6 +292,14 @@ platform::Status settleLookedUp(const LookedUp& looked) {
             }
         }
     });
+    // Only once no promise waits for them: a mark removed while its write is still kept would make
+    // it look not written.
+    if (settled) {
+        for (const auto& [lost, came] : looked) {
+            if (came != LostAnswerFound::NotWritten) settleMark(lost);
+        }
+    }
+    return settled;
 }
 
 platform::Status settleRememberedWrites() {

@@ -89,12 +89,18 @@ protected:
         return told;
     }
 
-    // The marks in stockmarks that a desk's prefix begins.
+    // The marks in stockmarks and logmarks that a desk's prefix begins.
     int marksOf(const QString& desk) {
-        return rows(init::itemsbase, QStringLiteral("select count(*) from stockmarks where mark like ?"), {desk + u'%'})
-            .value(0)
-            .value(0)
-            .toInt();
+        int marks = 0;
+        for (const auto& [database, table] : {std::pair{&init::itemsbase, QStringLiteral("stockmarks")},
+                                              std::pair{&init::logbase, QStringLiteral("logmarks")}}) {
+            marks +=
+                rows(*database, QStringLiteral("select count(*) from %1 where mark like ?").arg(table), {desk + u'%'})
+                    .value(0)
+                    .value(0)
+                    .toInt();
+        }
+        return marks;
     }
 };
 
@@ -122,7 +128,8 @@ TEST_P(UnsettledWritesTest, WhatADeskPromisedIsLookedUpAfterARestartAndNoOtherDe
         QStringLiteral("The deposit of 10.00 for U3"), std::nullopt, QStringLiteral("change of a balance"))))
         << responder_.messages().first().toStdString();
     const QString desk = datastore::UnsettledWrites::deskMark();
-    EXPECT_EQ(marksOf(desk), 1);
+    // The count's and the deposit's.
+    EXPECT_EQ(marksOf(desk), 2);
     databaseutils::dropKeptConnections();
 
     // Another desk on the same server starts and counts: it completes what the server holds half
@@ -133,7 +140,7 @@ TEST_P(UnsettledWritesTest, WhatADeskPromisedIsLookedUpAfterARestartAndNoOtherDe
                          ? QStringList{QStringLiteral("told The deposit of 10.00 for U3 was interrupted before it was "
                                                       "complete; it has been completed.")}
                          : QStringList());
-    EXPECT_EQ(marksOf(desk), 1);
+    EXPECT_EQ(marksOf(desk), 2);
     EXPECT_EQ(itemColumn(QStringLiteral("S3"), QStringLiteral("itemfield29")), QStringLiteral("2"));
 
     // This desk started again, then the same file counted again.
@@ -155,29 +162,41 @@ TEST_P(UnsettledWritesTest, WhatADeskPromisedIsLookedUpAfterARestartAndNoOtherDe
 }
 
 // A kill between the look-up and the file that says so is a rewrite that never happened: the
-// promise and its mark stay, and the next start finds the write as it was, once.
+// promise and its mark stay, also when the desk writes on meanwhile, and the next start finds the
+// write as it was, once.
 TEST_P(UnsettledWritesTest, ALookUpWhoseFileCannotBeRewrittenSettlesNothing) {
     addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5"));
+    addItem(QStringLiteral("K1"));
+    addUser(QStringLiteral("U3"));
     const QString file = countFile(QStringLiteral("counts.txt"), "S2,4\r");
     relay_->dropAtCommit(1, Drop::AfterApplied, true);
     std::ignore = counted(file);
+    relay_->refuseConnections(false);
+    relay_->dropAtCommit(1, Drop::AfterApplied, true);
+    page_.setText(Field::userid, QStringLiteral("U3"));
+    page_.setText(Field::itemid, QStringLiteral("10"));
+    desk::dbwithdraw(1);
     relay_->refuseConnections(false);
 
     platform::AtomicWriter::setFailAfterBytesForTests(0);
     const platform::Status settled = datastore::settleRememberedWrites();
     stock::removeSettledMarks();
     platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
-    EXPECT_EQ(settled.messages().size(), 2) << settled.reason().toStdString();
+    EXPECT_EQ(settled.messages().size(), 3) << settled.reason().toStdString();
     EXPECT_TRUE(settled.reason().contains(
         QStringLiteral("What was promised about the writes whose answer was lost could not be kept")));
-    EXPECT_EQ(marksOf(datastore::UnsettledWrites::deskMark()), 1);
+    // A write of the log after it removes no mark that a promise waits for.
+    ASSERT_TRUE(stock::attachComponent(QStringLiteral("K1"), QStringLiteral("S2"), false).ok());
+    EXPECT_EQ(marksOf(datastore::UnsettledWrites::deskMark()), 3);
     databaseutils::dropKeptConnections();
 
-    EXPECT_EQ(restart({}, file),
-              (QStringList{QStringLiteral("told ") +
-                               datastore::lookedUpWriteText(QStringLiteral("The count of 4 added to S2"), true),
-                           QStringLiteral("told The count of 4 added to S2 was written by the run whose answer was "
-                                          "lost, and is not written again.")}));
+    EXPECT_EQ(
+        restart({}, file),
+        (QStringList{
+            QStringLiteral("told ") + datastore::lookedUpWriteText(QStringLiteral("The count of 4 added to S2"), true),
+            QStringLiteral("told ") + datastore::lookedUpWriteText(QStringLiteral("The deposit of 10.00 for U3"), true),
+            QStringLiteral("told The count of 4 added to S2 was written by the run whose answer was "
+                           "lost, and is not written again.")}));
     EXPECT_EQ(itemColumn(QStringLiteral("S2"), QStringLiteral("itemfield29")), QStringLiteral("9"));
 }
 

@@ -50,6 +50,7 @@
 #include "data/booking/MoneyBox.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/Reservations.h"
+#include "data/booking/WriteMarks.h"
 #include "platform/Numbers.h"
 #include "pos/SaleFinish.h"
 #include "stock/Components.h"
@@ -296,6 +297,7 @@ void start(const QString& file) {
     };
     told(datastore::PendingItems::settle());
     told(datastore::settleRememberedWrites());
+    datastore::removeSettledWriteMarks();
     stock::removeSettledMarks();
     if (file.isEmpty()) return;
     const platform::Result<stock::CountReport> counted = stock::applyCounts(file, stock::CountDirection::Add, {});
