@@ -7,6 +7,7 @@
 #include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/UnsettledWrites.h"
+#include "data/booking/WriteMarks.h"
 #include "data/records/RecordByKey.h"
 #include "data/schema/ItemColumns.h"
 #include "data/upgrade/SchemaUpgrade.h"
@@ -70,24 +71,7 @@ QString fileIdentity(const QString& path) {
 
 void removeSettledMarks() {
     if (!marksWritten()) return;
-    const QStringList waiting = datastore::rememberedTokens(datastore::WriteKind::Stock);
-    databaseutils::OpenDatabase db(init::itemsbase);
-    if (!db) return;
-    QStringList settled;
-    if (auto marks = databaseutils::datasqlselect(
-            *db, QStringLiteral("select mark from ") + kMarks + QStringLiteral(" where mark like ?"),
-            {datastore::UnsettledWrites::deskMark() + u'%'})) {
-        for (; !marks->eof(); marks->moveNext()) {
-            const QString mark = marks->value(1).toString();
-            if (!waiting.contains(mark)) settled.append(mark);
-        }
-        marks->close();
-    }
-    // A mark left behind does no harm: the next run takes it.
-    for (const QString& mark : settled) {
-        std::ignore = databaseutils::datasqlexecute(
-            *db, QStringLiteral("delete from ") + kMarks + QStringLiteral(" where mark = ?"), {mark});
-    }
+    datastore::removeDeskMarks(init::itemsbase, kMarks, datastore::rememberedTokens(datastore::WriteKind::Stock));
 }
 
 MarkedWrites::MarkedWrites(const QString& path) : file_(fileIdentity(path)) {

@@ -113,12 +113,16 @@ void removeSettledWriteMarks() {
         datastore::server == platform::DatabaseBackend::Server || !marksReady()) {
         return;
     }
-    const QStringList waiting = rememberedMarks();
-    databaseutils::OpenDatabase db(init::logbase);
+    removeDeskMarks(init::logbase, kMarks, rememberedMarks());
+    answered().clear();
+}
+
+void removeDeskMarks(const QString& database, const QString& table, const QStringList& waiting) {
+    databaseutils::OpenDatabase db(database);
     if (!db) return;
     QStringList settled;
     if (auto rows = databaseutils::datasqlselect(
-            *db, QStringLiteral("select mark from ") + kMarks + QStringLiteral(" where mark like ?"),
+            *db, QStringLiteral("select mark from ") + table + QStringLiteral(" where mark like ?"),
             {UnsettledWrites::deskMark() + u'%'})) {
         for (; !rows->eof(); rows->moveNext()) {
             const QString mark = rows->value(1).toString();
@@ -126,12 +130,10 @@ void removeSettledWriteMarks() {
         }
         rows->close();
     }
-    // A mark left behind does no harm: the next start takes it.
     for (const QString& mark : settled) {
         std::ignore = databaseutils::datasqlexecute(
-            *db, QStringLiteral("delete from ") + kMarks + QStringLiteral(" where mark = ?"), {mark});
+            *db, QStringLiteral("delete from ") + table + QStringLiteral(" where mark = ?"), {mark});
     }
-    answered().clear();
 }
 
 }  // namespace ambrel::datastore

@@ -43,5 +43,8 @@ const QString& logMarksTable();
 void markSettled(const QString& mark);
 // At a start, after the kept writes were looked up: this desk's marks that no kept write waits for.
 void removeSettledWriteMarks();
+// This desk's marks in a table of marks (its column "mark") but those in `waiting`; a mark left
+// behind, where a statement fails, does no harm: the next removal takes it.
+void removeDeskMarks(const QString& database, const QString& table, const QStringList& waiting);
 
 }  // namespace ambrel::datastore
