@@ -19,8 +19,8 @@ namespace {
 QStringList tokens(const QList<datastore::KeptWrite>& writes) {
     QStringList out;
     for (const datastore::KeptWrite& kept : writes) {
-        out << kept.write.token + u'|' + kept.write.what + u'|' + QString::number(kept.foundWritten) + u'|' +
-                   QString::number(kept.write.journalValues.size());
+        out << kept.write.token + u'|' + kept.write.mark + u'|' + kept.write.what + u'|' +
+                   QString::number(kept.foundWritten);
     }
     return out;
 }
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const datastore::KeptWrite added{.write = {.kind = datastore::WriteKind::Stock,
                                                .token = QStringLiteral("c0"),
-                                               .what = QStringLiteral("one"),
-                                               .journalValues = {QStringLiteral("a"), qint64(7), QVariant()}}};
+                                               .mark = QStringLiteral("c0"),
+                                               .what = QStringLiteral("one")}};
     fuzzing::check(
         datastore::UnsettledWrites::update([&](QList<datastore::KeptWrite>& kept) { kept.append(added); }).ok(),
         "a write is kept");

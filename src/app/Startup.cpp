@@ -11,6 +11,7 @@
 #include "data/Connections.h"
 #include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
+#include "data/booking/WriteMarks.h"
 #include "data/upgrade/Setup.h"
 #include "import/Importstuff.h"
 #include "labels/ShippedLayouts.h"
@@ -129,6 +130,7 @@ void startup(int fromconnect) {
         platform::tell(datastore::PendingItems::settle());
         // What this desk promised to look up when an answer was lost, before it last stopped.
         platform::tell(datastore::settleRememberedWrites());
+        datastore::removeSettledWriteMarks();
         stock::removeSettledMarks();
         mainmod::catchUpTransactionNumber();
     }

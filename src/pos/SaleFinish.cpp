@@ -10,6 +10,7 @@
 #include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/RecordLookup.h"
+#include "data/booking/WriteMarks.h"
 
 namespace ambrel::pos {
 
@@ -134,29 +135,21 @@ Status addtransactiondetails(const QString& number, const QStringList& details,
     work.execute(init::logbase,
                  QStringLiteral("insert into transdata (dispnum, data1, data2, data3, data4) values (?, ?, ?, ?, ?)"),
                  values);
-    switch (work.commit()) {
+    datastore::WriteMark mark(work);
+    const datastore::Transactions::Committed committed = work.commit();
+    mark.committed(committed);
+    switch (committed) {
         case datastore::Transactions::Committed::All:
             return told;
         case datastore::Transactions::Committed::Unknown: {
-            datastore::LostWrite lost{
-                .kind = datastore::WriteKind::Record,
-                .databases = datastore::PendingItems::databasesInForce(),
-                .token = datastore::newWriteToken(),
-                .what = what,
-                .database = init::logbase,
-                .journal =
-                    QStringLiteral("select dispnum from transdata where dispnum = ? and coalesce(data1, '') = ? and "
-                                   "coalesce(data2, '') = ? and coalesce(data3, '') = ? and coalesce(data4, '') = ?"),
-                // NULL, written for a detail there is none of, is found as the empty text.
-                .journalValues = values};
-            for (QVariant& value : lost.journalValues) {
-                if (value.toString().isNull()) value = QStringLiteral("");
-            }
-            const std::optional<datastore::LostAnswerFound> found = datastore::lookUpLostWrite(lost, told);
-            const QString text = datastore::lostWriteText(lost, found);
+            const datastore::LostWrite lost{.kind = datastore::WriteKind::Record,
+                                            .databases = datastore::PendingItems::databasesInForce(),
+                                            .token = mark.token(),
+                                            .mark = mark.token(),
+                                            .what = what};
+            const auto [found, text, kept] = datastore::lookUpAtOnce(lost, told);
             if (found == datastore::LostAnswerFound::Written) return told.note(text);
             if (found) return Status::failure(text).after(told);
-            const Status kept = datastore::rememberLostWrite(lost);
             if (unknown != nullptr) *unknown = lost;
             return Status::failure(platform::withCause(text, work.cause())).after(told).note(kept);
         }

@@ -6,6 +6,7 @@
 #include "data/Transactions.h"
 #include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
+#include "data/booking/WriteMarks.h"
 #include "data/records/RecordByKey.h"
 #include "data/schema/ItemColumns.h"
 #include "platform/Application.h"
@@ -57,7 +58,6 @@ datastore::CheckOutcome attachComponent(const QString& master, const QString& pa
         return checkRefusal(Code::Refused, QStringLiteral("You cannot insert an item into itself"), BookingInput::None);
     }
     const QDateTime moment = platform::now();
-    const QString seconds = platform::secondsText(moment);
     const QString what = unlink ? QStringLiteral("The removal of ") + part + QStringLiteral(" from the kit ") + master
                                 : QStringLiteral("The link of ") + part + QStringLiteral(" to the kit ") + master;
     // Links of this desk whose answer was lost are looked up first and told: a kit may need two of a
@@ -79,44 +79,30 @@ datastore::CheckOutcome attachComponent(const QString& master, const QString& pa
             init::logbase,
             QStringLiteral("insert into complist (date, time, seconds, masteritemid, itemid, itename, username) "
                            "values (?, ?, ?, ?, ?, ?, '')"),
-            {platform::shortDate(moment.date()), platform::shortTime(moment.time()), seconds, master, part,
-             description});
+            {platform::shortDate(moment.date()), platform::shortTime(moment.time()), platform::secondsText(moment),
+             master, part, description});
     }
+    datastore::WriteMark mark(work);
     const datastore::Transactions::Committed committed = work.commit();
+    mark.committed(committed);
     if (committed == datastore::Transactions::Committed::All) return {.status = told};
     if (committed != datastore::Transactions::Committed::Unknown) {
         return {.status = Status::failure(work.cause()).after(told)};
     }
-    // The answer was lost: a link is written when its row is there, a removal when none of the
-    // pair's is left (removing again does no harm).
-    const datastore::LostWrite lost{
-        .kind = datastore::WriteKind::Link,
-        .databases = datastore::PendingItems::databasesInForce(),
-        .token = datastore::newWriteToken(),
-        .what = what,
-        .database = init::logbase,
-        .journal = unlink ? QStringLiteral("select itemid from complist where masteritemid = ? and itemid = ?")
-                          : QStringLiteral("select itemid from complist where masteritemid = ? and itemid = ? and "
-                                           "seconds = ?"),
-        .journalValues = unlink ? QVariantList{master, part} : QVariantList{master, part, seconds}};
-    Status completed = Status::success();
-    std::optional<bool> written;
-    if (const auto found = datastore::lookUpLostWrite(lost, completed)) {
-        written = (*found == datastore::LostAnswerFound::Written) != unlink;
-    }
-    if (written == true) return {.status = told.note(datastore::lostWriteText(what, true, QString()))};
-    if (written == false)
-        return {.status = Status::failure(datastore::lostWriteText(what, false, QString())).after(told)};
+    // The answer was lost: looked up by its mark.
+    const datastore::LostWrite lost{.kind = datastore::WriteKind::Link,
+                                    .databases = datastore::PendingItems::databasesInForce(),
+                                    .token = mark.token(),
+                                    .mark = mark.token(),
+                                    .what = what};
     if (unlink) {
-        return {.status = Status::failure(platform::withCause(
-                    what + QStringLiteral(" may or may not have been written: the connection to the database was lost "
-                                          "before the database answered. Removing it again does no harm."),
-                    work.cause()))};
+        return {.status = datastore::lostRemoval(lost, QStringLiteral("Removing it again does no harm."), work.cause())
+                              .after(told)};
     }
-    const Status kept = datastore::rememberLostWrite(lost);
-    return {.status = Status::failure(platform::withCause(datastore::lostWriteText(lost, std::nullopt), work.cause()))
-                          .after(told)
-                          .note(kept)};
+    Status completed = Status::success();
+    const auto [found, text, kept] = datastore::lookUpAtOnce(lost, completed);
+    if (found == datastore::LostAnswerFound::Written) return {.status = told.note(text)};
+    return {.status = Status::failure(found ? text : platform::withCause(text, work.cause())).after(told).note(kept)};
 }
 
 namespace {

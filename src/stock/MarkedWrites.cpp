@@ -7,6 +7,7 @@
 #include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/UnsettledWrites.h"
+#include "data/booking/WriteMarks.h"
 #include "data/records/RecordByKey.h"
 #include "data/schema/ItemColumns.h"
 #include "data/upgrade/SchemaUpgrade.h"
@@ -94,29 +95,10 @@ void removeMark(platform::Database& db, const QString& mark) {
 void removeSettledMarks() {
     if (!writesMarks()) return;
     // The marks that a write kept for a look-up or a retry waits for, or one whose promise could not
-    // be kept; none is removed while that cannot be read.
-    const platform::Result<QList<datastore::KeptWrite>> kept = datastore::UnsettledWrites::read();
-    if (!kept) return;
-    const QString databases = datastore::PendingItems::databasesInForce();
-    QStringList waiting = datastore::UnsettledWrites::unkeptTokens();
-    for (const datastore::KeptWrite& write : *kept) {
-        if (write.write.kind == datastore::WriteKind::Stock && write.write.databases == databases) {
-            waiting.append(write.write.token);
-        }
+    // be kept; none is removed while those cannot be read.
+    if (const std::optional<QStringList> waiting = datastore::marksWaitedFor(datastore::WriteKind::Stock)) {
+        datastore::removeDeskMarks(init::itemsbase, kMarks, *waiting);
     }
-    databaseutils::OpenDatabase db(init::itemsbase);
-    if (!db) return;
-    QStringList settled;
-    if (auto marks = databaseutils::datasqlselect(
-            *db, QStringLiteral("select mark from ") + kMarks + QStringLiteral(" where mark like ?"),
-            {datastore::UnsettledWrites::deskMark() + u'%'})) {
-        for (; !marks->eof(); marks->moveNext()) {
-            const QString mark = marks->value(1).toString();
-            if (!waiting.contains(mark)) settled.append(mark);
-        }
-        marks->close();
-    }
-    for (const QString& mark : settled) removeMark(*db, mark);
 }
 
 MarkedWrites::MarkedWrites(const QString& path) : file_(fileIdentity(path)) {
@@ -231,11 +213,8 @@ WriteOutcome MarkedWrites::finish(const platform::Status& ran, const QString& wh
     const datastore::LostWrite lost{.kind = datastore::WriteKind::Stock,
                                     .databases = datastore::PendingItems::databasesInForce(),
                                     .token = mark,
+                                    .mark = mark,
                                     .what = what,
-                                    .database = init::itemsbase,
-                                    .held = datastore::keyStatement(datastore::recordKind(datastore::RecordKind::Item),
-                                                                    {.columns = {databaseutils::kItemStock.text()}}),
-                                    .heldValues = {id},
                                     .retry = file_ + u'\n' + key};
     platform::Status completed = platform::Status::success();
     const std::optional<datastore::LostAnswerFound> found = datastore::lookUpLostWrite(lost, completed);

@@ -244,7 +244,7 @@ TEST_P(BackendTest, AnEarlierVersionsBookingListsAreWidenedAndIndexedAtTheNextSt
     // are made with theirs (on ODBC the one source holds the items' and the users' too).
     QStringList made = ambrel::testing::expectedIndexes(backend(), Role::Log)
                            .filter(QRegularExpression(QStringLiteral(
-                               "^(curlist |reservelist |dispnumber |pendingchanges |log log_sort[1-5] )")));
+                               "^(curlist |reservelist |dispnumber |pendingchanges |logmarks |log log_sort[1-5] )")));
     if (backend() == Backend::Odbc) {
         made += ambrel::testing::expectedIndexes(backend(), Role::Items) +
                 ambrel::testing::expectedIndexes(backend(), Role::Users);

@@ -148,6 +148,8 @@ LiveSchema logTables(Backend backend) {
                       .add(QStringLiteral("itembefore"), QStringLiteral("Text"))
                       .add(QStringLiteral("itemafter"), QStringLiteral("Text"))
                       .add(QStringLiteral("seq"), pick(backend, "integer", "integer", "int"))
+                      // Gained after its create statement: with its width on every back end.
+                      .add(QStringLiteral("witness"), QStringLiteral("varchar(40)"))
                       .lines());
     schema.insert(QStringLiteral("dispnumber"),
                   Columns(backend).listText(QStringLiteral("prefix"), 30).listText(QStringLiteral("body"), 30).lines());
@@ -160,6 +162,7 @@ LiveSchema logTables(Backend backend) {
                       .add(QStringLiteral("detail"), QStringLiteral("Text"))
                       .listText(QStringLiteral("witness"), 40)
                       .lines());
+    schema.insert(QStringLiteral("logmarks"), Columns(backend).listText(QStringLiteral("mark"), 40).lines());
     return schema;
 }
 
@@ -287,6 +290,7 @@ QStringList expectedIndexes(Backend backend, Role role) {
             indexes = QStringList{QStringLiteral("curlist curlist_item_user (itemid, userid)"),
                                   QStringLiteral("curlist curlist_user (userid)"),
                                   QStringLiteral("dispnumber dispnumber_prefix (prefix) unique"),
+                                  QStringLiteral("logmarks logmarks_mark (mark) unique"),
                                   QStringLiteral("pendingchanges pendingchanges_token (token) unique"),
                                   QStringLiteral("pendingitems pendingitems_booking (booking) unique"),
                                   QStringLiteral("reservelist reservelist_item (itemid)")} +

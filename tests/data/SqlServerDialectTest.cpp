@@ -114,6 +114,7 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
           QStringLiteral("create table pendingitems (booking varchar(40), itemid varchar(50), userid varchar(50), "
                          "direction varchar(3), itembefore Text, itemafter Text)"),
           QStringLiteral("alter table pendingitems add seq int"),
+          QStringLiteral("alter table pendingitems add witness varchar(40)"),
           QStringLiteral("create unique index pendingitems_booking on pendingitems (booking)"),
           // The row that queues every desk's bookings.
           QStringLiteral("insert into pendingitems (booking, seq) values ('sequence', 0)")}},

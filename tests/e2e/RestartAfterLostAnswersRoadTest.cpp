@@ -1,15 +1,19 @@
 // The shipped program on databases of the test MariaDB server reached through a relay that drops
-// the connection at a commit, after the server applied it, and then keeps the server away: a
-// deposit, a location move, a stock count and a sale at the till, each told that it may or may not
-// have been written; the program killed, and started again with the server back. The start tells
-// what became of each, the server holds each once, and the same count file run again counts
-// nothing twice. Screenshots go to build/pictures/restart-*.png.
+// the connection at a commit and then keeps the server away: a deposit of the amount just deposited
+// whose commit never reaches the server, a location move and a stock count whose answers are lost
+// after the server applied them, and a sale at the till of two lines of one item whose second
+// line's commit never reaches it, each told that it may or may not have been written; the program
+// killed, and started again with the server back. The start tells what became of each, the server
+// holds each once, and the same count file run again counts nothing twice. Before the kill, a sale
+// whose line's answer was lost is finished again once the server is back, and the till tells what
+// it found. Screenshots go to build/pictures/restart-*.png.
 #include "Controls.h"
 #include "RoadTest.h"
 #include "ServerDatabases.h"
 
 #include "core/Init.h"
 #include "data/TestBackends.h"
+#include "platform/Dates.h"
 #include "support/DroppingRelay.h"
 #include "support/TestServices.h"
 
@@ -18,6 +22,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -67,9 +72,9 @@ protected:
     }
     QString file(const QString& name) const { return QDir(home_.path()).filePath(name); }
 
-    // The program started again; each message it shows at its start looked at and answered, and
-    // the getting-started page closed. The main window's id, and how many messages there were.
-    std::pair<QString, int> start(const QString& step) {
+    // The program started again; each message it shows at its start looked at, read and answered,
+    // and the getting-started page closed. The main window's id, and the messages' texts as read.
+    std::pair<QString, QStringList> start(const QString& step) {
         desktop_.start(program_, home_.path());
         const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
         if (!main) {
@@ -78,7 +83,7 @@ protected:
                           << program_.readAll().toStdString();
             return {};
         }
-        int messages = 0;
+        QStringList messages;
         QElapsedTimer quiet;
         quiet.start();
         while (quiet.elapsed() < 8000) {
@@ -91,7 +96,8 @@ protected:
                     continue;
                 }
                 ambrel::e2e::Desktop::settle();
-                desktop_.screenshot(step + u"-%1"_s.arg(++messages));
+                desktop_.screenshot(step + u"-%1"_s.arg(messages.size() + 1));
+                messages << desktop_.read(id).simplified();
                 desktop_.activate(id);
                 desktop_.keys({u"Return"_s});
                 EXPECT_TRUE(desktop_.waitUntilGone(id));
@@ -112,6 +118,18 @@ protected:
         desktop_.keys({u"Return"_s});
         return desktop_.waitUntilGone(*message);
     }
+    // The same, and its text as read from the screen.
+    std::optional<QString> told(const QString& main, const QString& step, const QStringList& known = {}) {
+        const std::optional<QString> message = waitForAnother(main, known, 60000);
+        if (!message) return std::nullopt;
+        ambrel::e2e::Desktop::settle();
+        desktop_.screenshot(step);
+        const QString text = desktop_.read(*message).simplified();
+        desktop_.activate(*message);
+        desktop_.keys({u"Return"_s});
+        if (!desktop_.waitUntilGone(*message)) return std::nullopt;
+        return text;
+    }
 
     // A row of the navigation bar's Book In/Out menu, `downs` rows down.
     void bookingMenu(const QString& main, int downs) {
@@ -122,8 +140,25 @@ protected:
         ambrel::e2e::Desktop::settle();
     }
 
-    // The next commit's answer lost after the server applied it, and no server until the next start.
-    void loseTheNextAnswer() { relay_->dropAtCommit(1, Drop::AfterApplied, true); }
+    // The next commit's answer lost after the server applied it (or the commit never reaching it),
+    // and no server until the next start.
+    void loseTheNextAnswer(Drop drop = Drop::AfterApplied) { relay_->dropAtCommit(1, drop, true); }
+
+    // A line of the sale on the till: the code typed and Return.
+    void scan(const QString& till, const QString& code) {
+        desktop_.click(till, kCode);
+        desktop_.type(code);
+        desktop_.keys({u"Return"_s});
+        ambrel::e2e::Desktop::settle();
+    }
+    // The sale on the till finished with the code "****", the relay armed by `arm` first.
+    void finish(const QString& till, const std::function<void()>& arm = {}) {
+        desktop_.click(till, kCode);
+        desktop_.keys({u"ctrl+a"_s});
+        desktop_.type(u"****"_s);
+        if (arm) arm();
+        desktop_.keys({u"Return"_s});
+    }
 
     ambrel::testing::MariaDb server_;
     std::unique_ptr<ambrel::testing::DroppingRelay> relay_;
@@ -151,17 +186,23 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
 
     const auto [main, messages] = start(u"till-start"_s);
     ASSERT_FALSE(main.isEmpty());
-    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(messages, QStringList());
 
-    // A deposit of 10 for U3: Book In/Out's twelfth row, "Add deposit for Users"; F1 moved to LOC1:
-    // "Set An Items Location".
-    for (const auto& [downs, first, second, step] : {std::tuple{12, u"U3"_s, u"10"_s, u"deposit-may-or-may-not"_s},
-                                                     std::tuple{3, u"LOC1"_s, u"F1"_s, u"move-may-or-may-not"_s}}) {
+    // A deposit of 10 for U3 made at another desk this minute; then the same deposit here (Book
+    // In/Out's twelfth row, "Add deposit for Users"), whose commit never reaches the server. F1
+    // moved to LOC1: "Set An Items Location", its answer lost.
+    const QDateTime now = QDateTime::currentDateTime();
+    execute(init::logbase, u"insert into depositlist (date, time, userid, units) values ('%1', '%2', 'U3', 10)"_s.arg(
+                               platform::shortDate(now.date()), platform::shortTime(now.time())));
+    execute(init::userbase, u"update users set userfield24 = '10.00' where userfield0 = 'U3'"_s);
+    for (const auto& [downs, first, second, drop, step] :
+         {std::tuple{12, u"U3"_s, u"10"_s, Drop::BeforeSent, u"deposit-may-or-may-not"_s},
+          std::tuple{3, u"LOC1"_s, u"F1"_s, Drop::AfterApplied, u"move-may-or-may-not"_s}}) {
         bookingMenu(main, downs);
         desktop_.type(first);
         desktop_.keys({u"Return"_s});
         desktop_.type(second);
-        loseTheNextAnswer();
+        loseTheNextAnswer(drop);
         desktop_.keys({u"Return"_s});
         ASSERT_TRUE(answer(main, step));
         EXPECT_TRUE(relay_->dropped());
@@ -187,7 +228,8 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
     relay_->refuseConnections(false);
 
     // One SR2 sold to U1 at the till (Book In/Out's first row, "Book Items Out to Users"), finished
-    // with the code "****".
+    // with the code "****", its answer lost; finished again once the server is back, the till tells
+    // what it found, once, before the next sale.
     bookingMenu(main, 1);
     const std::optional<QString> till = waitForAnother(main);
     ASSERT_TRUE(till);
@@ -195,15 +237,37 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
     desktop_.click(*till, kCustomer);
     desktop_.keys({u"ctrl+a"_s});
     desktop_.type(u"U1"_s);
-    desktop_.click(*till, kCode);
-    desktop_.type(u"SR2"_s);
-    desktop_.keys({u"Return"_s});
+    scan(*till, u"SR2"_s);
+    finish(*till, [this] { loseTheNextAnswer(); });
+    ASSERT_TRUE(answer(main, u"sale-not-finished"_s, {*till}));
+    ASSERT_TRUE(relay_->dropped());
+    relay_->refuseConnections(false);
+    // Its booking completes what was left between two commits (the move's record too) before it
+    // looks the line up.
+    finish(*till);
+    for (const QString& step : {u"sale-found-move-completed"_s, u"sale-found-line-completed"_s}) {
+        ASSERT_TRUE(answer(main, step, {*till}));
+    }
+    const std::optional<QString> found = told(main, u"sale-found-written"_s, {*till});
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->contains(u"SR2"_s) && found->contains(u"whose answer was lost"_s) &&
+                found->contains(u"was written"_s))
+        << found->toStdString();
     ambrel::e2e::Desktop::settle();
-    desktop_.type(u"****"_s);
-    loseTheNextAnswer();
-    desktop_.keys({u"Return"_s});
-    const std::optional<QString> told = waitForAnother(main, {*till}, 60000);
-    ASSERT_TRUE(told);
+    EXPECT_TRUE(others(main, {*till}).isEmpty()) << "told more than once";
+    EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"transdata"_s), QStringList{u"1"_s});
+
+    // Two lines of SR2 to U1, the second at the price the item has since; the second line's commit
+    // (the third of the sale: the first line commits the log, then the item) never reaches the server.
+    desktop_.click(*till, kCustomer);
+    desktop_.keys({u"ctrl+a"_s});
+    desktop_.type(u"U1"_s);
+    scan(*till, u"SR2"_s);
+    execute(init::itemsbase, u"update items set itemfield31 = '2.00' where itemfield0 = 'SR2'"_s);
+    scan(*till, u"SR2"_s);
+    finish(*till, [this] { relay_->dropAtCommit(3, Drop::BeforeSent, true); });
+    const std::optional<QString> lineUnknown = waitForAnother(main, {*till}, 60000);
+    ASSERT_TRUE(lineUnknown);
     ambrel::e2e::Desktop::settle();
     desktop_.screenshot(u"sale-may-or-may-not"_s);
     ASSERT_TRUE(relay_->dropped());
@@ -212,26 +276,31 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
     program_.kill();
     ASSERT_TRUE(program_.waitForFinished(10000));
     relay_->refuseConnections(false);
-    // The log holds each of the four; the records of the deposit, the move and the sale's item
-    // wait for the next start to be completed, and no transaction record was written.
+    // The log holds the first deposit and the move, the first sale and the second's first line.
     EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"depositlist"_s), QStringList{u"1"_s});
     EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"loclist"_s), QStringList{u"1"_s});
-    EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"log where itemid = 'SR2'"_s), QStringList{u"1"_s});
+    EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"log where itemid = 'SR2'"_s), QStringList{u"2"_s});
     EXPECT_EQ(rows(init::itemsbase, u"itemfield29"_s, u"items where itemfield0 = 'S2'"_s), QStringList{u"9"_s});
 
-    // The start tells what became of each: the three completed that were half written, then the
-    // four it had promised to look up.
+    // The start tells what became of each of the four it had promised to look up: the deposit and
+    // the sale's line not written.
     const auto [again, toldAtStart] = start(u"restart"_s);
     ASSERT_FALSE(again.isEmpty());
-    EXPECT_EQ(toldAtStart, 7);
+    ASSERT_EQ(toldAtStart.size(), 4) << toldAtStart.join(u'|').toStdString();
+    for (const auto& [n, what, wasWritten] : {std::tuple{0, u"deposit"_s, false}, std::tuple{1, u"move"_s, true},
+                                              std::tuple{2, u"count"_s, true}, std::tuple{3, u"SR2"_s, false}}) {
+        const QString& text = toldAtStart.at(n);
+        EXPECT_TRUE(text.contains(what) && text.contains(wasWritten ? u"was written"_s : u"was not written"_s))
+            << text.toStdString();
+    }
     EXPECT_EQ(rows(init::userbase, u"userfield24"_s, u"users where userfield0 = 'U3'"_s), QStringList{u"10.00"_s});
     EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"depositlist"_s), QStringList{u"1"_s});
     EXPECT_EQ(rows(init::itemsbase, u"itemfield35"_s, u"items where itemfield0 = 'F1'"_s), QStringList{u"LOC1"_s});
     EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"loclist"_s), QStringList{u"1"_s});
     EXPECT_EQ(rows(init::itemsbase, u"itemfield29, itemfield7"_s, u"items where itemfield0 = 'SR2'"_s),
-              QStringList{u"4|OUT"_s});
-    EXPECT_EQ(rows(init::logbase, u"units"_s, u"curlist where itemid = 'SR2'"_s), QStringList{u"1"_s});
-    EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"transdata"_s), QStringList{u"0"_s});
+              QStringList{u"3|OUT"_s});
+    EXPECT_EQ(rows(init::logbase, u"units"_s, u"curlist where itemid = 'SR2'"_s), QStringList{u"2"_s});
+    EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"transdata"_s), QStringList{u"1"_s});
 
     // The same count file again, as the operator left it: the entry written although its answer was
     // lost is not counted twice.
@@ -252,7 +321,7 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
     ASSERT_TRUE(program_.waitForFinished(60000));
     const auto [last, toldLast] = start(u"quiet-start"_s);
     ASSERT_FALSE(last.isEmpty());
-    EXPECT_EQ(toldLast, 0);
+    EXPECT_EQ(toldLast, QStringList());
     desktop_.keys({u"ctrl+q"_s});
     ASSERT_TRUE(program_.waitForFinished(60000));
 }

@@ -12,6 +12,7 @@
 #include "data/booking/PendingItems.h"
 #include "data/booking/ReservationQueue.h"
 #include "data/booking/TransactionNumbers.h"
+#include "data/booking/WriteMarks.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
 #include "platform/Text.h"
@@ -156,16 +157,6 @@ ReservationQueue logBookIn(Transactions& work, const Booking& booking, const Boo
                      {booking.itemId, holder, booking.units});
     }
     return queue;
-}
-
-// The log row's moment, item, user, status and number, as the booking binds them: what finds the
-// row again.
-QVariantList logLookupValues(const Booking& booking, const BookingMoments& moments, Direction recorded,
-                             const BookingModeRow& mode) {
-    const QString status =
-        recorded == Direction::Out ? directionText(Direction::Out) : bookInStatus(mode, booking.stage);
-    const QVariantList row = logInsertValues(booking, moments, recorded, status);
-    return {row.at(2), row.at(3), row.at(4), row.at(6), row.at(7)};
 }
 
 QString confirmation(const Booking& booking) {
@@ -322,7 +313,10 @@ public:
     Attempt commit() {
         BookingOutcome written{
             .result = BookingResult::Written, .status = told_, .transactionNumber = booking_.dispnum, .before = told_};
-        switch (work_.commit()) {
+        WriteMark mark(work_);
+        const Transactions::Committed committed = work_.commit();
+        mark.committed(committed);
+        switch (committed) {
             case Transactions::Committed::None:
                 return failedAttempt();
             case Transactions::Committed::Part:
@@ -336,7 +330,7 @@ public:
                                                                    "date. The next booking completes it."),
                                                 work_.cause())))};
             case Transactions::Committed::Unknown:
-                return answerLost(written);
+                return answerLost(written, mark.token());
             case Transactions::Committed::All:
                 break;
         }
@@ -392,29 +386,23 @@ private:
         return true;
     }
 
-    // The commit was sent and its answer lost with the connection: looked up at once, or kept for
-    // the next booking when the database cannot be reached yet.
-    Attempt answerLost(BookingOutcome written) {
-        const QVariantList logRow = logLookupValues(booking_, moments_, recorded_, mode_);
+    // The commit was sent and its answer lost with the connection: looked up by its mark at once,
+    // or kept for the next booking when the database cannot be reached yet.
+    Attempt answerLost(BookingOutcome written, const QString& mark) {
         const bool stamped = !booking_.batchDate.isEmpty() || !booking_.batchTime.isEmpty();
         const LostWrite lost{
             .kind = WriteKind::Booking,
             .databases = PendingItems::databasesInForce(),
-            .token = pending_.token().isEmpty() ? newWriteToken() : pending_.token(),
+            .token = pending_.token().isEmpty() ? mark : pending_.token(),
+            .mark = mark,
             .what = bookingText(booking_.itemId, booking_.direction, booking_.userId),
             .number = booking_.dispnum,
-            .database = init::logbase,
-            .journal = QStringLiteral("select itemid from log where seconds = ? and itemid = ? and userid = ? and "
-                                      "status = ? and dispnum = ?"),
-            .journalValues = logRow,
             .retry = stamped ? batchLineRetry(booking_.itemId, booking_.userId, booking_.direction,
-                                              logRow.value(0).toString())
+                                              platform::secondsText(moments_.booked))
                              : QString(),
         };
         platform::Status completed = platform::Status::success();
-        const std::optional<LostAnswerFound> found = lookUpLostWrite(lost, completed);
-        const platform::Status kept = found ? platform::Status::success() : rememberLostWrite(lost);
-        const QString text = lostWriteText(lost, found);
+        const auto [found, text, kept] = lookUpAtOnce(lost, completed);
         if (found == LostAnswerFound::Written) {
             number_.hold();
             written.status.note(text).note(settleLookedUp(looked_));

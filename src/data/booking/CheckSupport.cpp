@@ -99,6 +99,11 @@ BookingOutcome bookingOnce(const BookingRequest& request, Direction direction,
         told.note(lookedUpWriteText(booking, true));
         return {.result = BookingResult::Written, .status = told, .transactionNumber = retried->number, .before = told};
     }
+    if (found == LostAnswerFound::NotShown) {
+        // Never booked a second time on a guess: it counts as booked, and the operator is told what
+        // to look at.
+        return {.status = platform::Status::failure(lookedUpText(*retried, *found)).after(told), .logged = true};
+    }
     if (found != LostAnswerFound::NotWritten) {
         const platform::Status inLog = platform::Status::failure(
             booking + QStringLiteral(", whose answer was lost with the connection to the database, is in the log; the "

@@ -4,6 +4,7 @@
 #include "data/Gateway.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/UnsettledWrites.h"
+#include "data/booking/WriteMarks.h"
 #include "platform/Application.h"
 
 #include <QHash>
@@ -19,44 +20,50 @@ namespace {
 using databaseutils::firstRow;
 
 const QString kAnswerLost = QStringLiteral("the connection to the database was lost before the database answered.");
+const QString kCheck = QStringLiteral("check the records against the log before trying it again.");
 
 const std::array<WriteKindRow, 7>& kinds() {
     static const std::array<WriteKindRow, 7> rows{{
         {.kind = WriteKind::Booking,
          .next = QStringLiteral("booking"),
          .queued = true,
-         .pending = QStringLiteral("pendingitems"),
-         .pendingColumn = QStringLiteral("booking"),
-         .markDatabase = &init::itemsbase,
-         .marks = QStringLiteral("bookeditems"),
-         .markColumn = QStringLiteral("booking"),
+         .markDatabase = &init::logbase,
+         .marks = logMarksTable(),
+         .recordDatabase = &init::itemsbase,
          .recordTitle = &init::data1title},
-        {.kind = WriteKind::Reservation, .next = QStringLiteral("reservation"), .queued = true},
+        {.kind = WriteKind::Reservation,
+         .next = QStringLiteral("reservation"),
+         .queued = true,
+         .markDatabase = &init::logbase,
+         .marks = logMarksTable()},
         {.kind = WriteKind::Move,
          .next = QStringLiteral("location move"),
          .queued = true,
-         .pending = QStringLiteral("pendingchanges"),
-         .pendingColumn = QStringLiteral("token"),
-         .markDatabase = &init::itemsbase,
-         .marks = QStringLiteral("changeditems"),
-         .markColumn = QStringLiteral("token"),
-         .completedAtOnce = true},
+         .markDatabase = &init::logbase,
+         .marks = logMarksTable(),
+         .recordDatabase = &init::itemsbase,
+         .change = true,
+         .completedBeforeLookUp = true},
         {.kind = WriteKind::Balance,
          .next = QStringLiteral("change of a balance"),
          .queued = true,
-         .pending = QStringLiteral("pendingchanges"),
-         .pendingColumn = QStringLiteral("token"),
-         .markDatabase = &init::userbase,
-         .marks = QStringLiteral("changedusers"),
-         .markColumn = QStringLiteral("token"),
-         .completedAtOnce = true},
+         .markDatabase = &init::logbase,
+         .marks = logMarksTable(),
+         .recordDatabase = &init::userbase,
+         .change = true,
+         .completedBeforeLookUp = true},
         {.kind = WriteKind::Stock,
          .next = QStringLiteral("stock count or kit check"),
          .markDatabase = &init::itemsbase,
-         .marks = QStringLiteral("stockmarks"),
-         .markColumn = QStringLiteral("mark")},
-        {.kind = WriteKind::Link, .next = QStringLiteral("link of a part")},
-        {.kind = WriteKind::Record, .next = QStringLiteral("finish of a sale")},
+         .marks = QStringLiteral("stockmarks")},
+        {.kind = WriteKind::Link,
+         .next = QStringLiteral("link of a part"),
+         .markDatabase = &init::logbase,
+         .marks = logMarksTable()},
+        {.kind = WriteKind::Record,
+         .next = QStringLiteral("finish of a sale"),
+         .markDatabase = &init::logbase,
+         .marks = logMarksTable()},
     }};
     return rows;
 }
@@ -93,15 +100,29 @@ QString recordWords(const WriteKindRow& row) {
 // The databases that its look-up holds.
 QStringList databasesOf(const LostWrite& lost) {
     const WriteKindRow& row = writeKind(lost.kind);
-    if (!row.queued) return {lost.database};
-    if (row.markDatabase == nullptr) return {init::logbase};
-    return {init::logbase, *row.markDatabase};
+    QStringList databases{*row.markDatabase};
+    if (row.recordDatabase != nullptr) {
+        if (!databases.contains(init::logbase)) databases.append(init::logbase);
+        databases.append(*row.recordDatabase);
+    }
+    return databases;
+}
+
+// The mark of one that an earlier version kept: its stock mark was its token.
+QString markOf(const LostWrite& lost) {
+    return lost.mark.isEmpty() && lost.kind == WriteKind::Stock ? lost.token : lost.mark;
 }
 
 QList<KeptWrite> keptWrites(platform::Status& told) {
     platform::Result<QList<KeptWrite>> kept = UnsettledWrites::read();
     told.note(kept.status());
     return kept ? *kept : QList<KeptWrite>();
+}
+
+// Nothing waits for its mark any longer: a log mark goes with the next marked write, a stock mark
+// with the next count's run.
+void settleMark(const LostWrite& lost) {
+    if (writeKind(lost.kind).marks == logMarksTable()) markSettled(lost.mark);
 }
 
 bool inForce(const KeptWrite& kept, const QString& databases) {
@@ -119,51 +140,51 @@ const WriteKindRow& writeKind(WriteKind kind) {
 
 std::optional<LostAnswerFound> lookUpLostWrite(Transactions& work, const LostWrite& lost) {
     const WriteKindRow& row = writeKind(lost.kind);
-    if (!row.queued) {
-        // Read locked, so that the transaction that the lost connection left has ended first.
-        const bool heldIsJournal = lost.held.isEmpty();
-        const auto held = firstRow(work.selectForUpdate(lost.database, heldIsJournal ? lost.journal : lost.held,
-                                                        heldIsJournal ? lost.journalValues : lost.heldValues));
-        if (!held) return std::nullopt;
-        if (heldIsJournal && !held->found) return LostAnswerFound::NotWritten;
+    const QString mark = markOf(lost);
+    if (!mark.isEmpty()) {
+        // Read locked: a mark that the lost connection's transaction wrote holds the read until
+        // that transaction has ended, committed or rolled back.
+        const auto found = firstRow(work.selectForUpdate(
+            *row.markDatabase, QStringLiteral("select mark from %1 where mark = ?").arg(row.marks), {mark}));
+        if (!found) return std::nullopt;
+        if (!found->found) return LostAnswerFound::NotWritten;
+        if (row.recordDatabase == nullptr) return LostAnswerFound::Written;
+    } else if (row.recordDatabase == nullptr) {
+        return LostAnswerFound::NotShown;
     }
-    if (!lost.journal.isEmpty() && (row.queued || !lost.held.isEmpty())) {
-        const auto journal = firstRow(work.select(lost.database, lost.journal, lost.journalValues));
-        if (!journal) return std::nullopt;
-        if (!journal->found) return LostAnswerFound::NotWritten;
+    // Its log part is there (or, without a mark, its pending row alone can show it).
+    PendingItems pending(work);
+    const std::optional<PendingItems::Standing> standing = pending.standing(lost.token, row.change);
+    if (!standing) return std::nullopt;
+    switch (*standing) {
+        case PendingItems::Standing::Gone:
+            // Removed only by an operation that found it complete, or never written where one
+            // transaction covers every database.
+            return mark.isEmpty() ? LostAnswerFound::NotShown : LostAnswerFound::Written;
+        case PendingItems::Standing::Reached:
+            return LostAnswerFound::Written;
+        case PendingItems::Standing::InLogOnly:
+            break;
     }
-    if (!row.pending.isEmpty()) {
-        // Without its pending row it is complete: the operation that completes a write or finds it
-        // complete removes its rows. (Where one transaction covers every database it has none.)
-        const auto pending = firstRow(work.select(
-            init::logbase, QStringLiteral("select %1 from %2 where %1 = ?").arg(row.pendingColumn, row.pending),
-            {lost.token}));
-        if (!pending) return std::nullopt;
-        if (!pending->found) return LostAnswerFound::Written;
-    }
-    if (row.marks.isEmpty()) return LostAnswerFound::Written;
-    const auto mark = firstRow(
-        work.select(*row.markDatabase, QStringLiteral("select %1 from %2 where %1 = ?").arg(row.markColumn, row.marks),
-                    {lost.token}));
-    if (!mark) return std::nullopt;
-    if (mark->found) return LostAnswerFound::Written;
-    return row.pending.isEmpty() ? LostAnswerFound::NotWritten : LostAnswerFound::InLogOnly;
+    return LostAnswerFound::InLogOnly;
 }
 
 std::optional<LostAnswerFound> lookUpLostWrite(const LostWrite& lost, platform::Status& completed) {
     const WriteKindRow& row = writeKind(lost.kind);
+    // Nothing of it could show it, wherever the database is.
+    if (markOf(lost).isEmpty() && row.recordDatabase == nullptr) return LostAnswerFound::NotShown;
     Transactions work;
     if (!work.begin(databasesOf(lost))) return std::nullopt;
     PendingItems pending(work);
     platform::Status notes = platform::Status::success();
-    if (row.completedAtOnce) {
+    if (row.completedBeforeLookUp) {
         notes = pending.complete(false, {lost.token});
     } else if (row.queued && !pending.queue()) {
         return std::nullopt;
     }
     const std::optional<LostAnswerFound> found = lookUpLostWrite(work, lost);
     if (!found) return std::nullopt;
-    if (!row.completedAtOnce) {
+    if (!row.completedBeforeLookUp) {
         // Only a look: what it finds stays as it is for the next of its kind to complete.
         work.rollback();
     } else if (work.commit() != Transactions::Committed::All) {
@@ -183,6 +204,11 @@ QString lostWriteText(const LostWrite& lost, std::optional<LostAnswerFound> foun
                QStringLiteral(" completes it.");
     }
     if (found == LostAnswerFound::NotWritten) return lostWriteText(lost.what, false, QString());
+    if (found == LostAnswerFound::NotShown) {
+        return numbered(lost) + QStringLiteral(" may or may not have been written: ") + kAnswerLost +
+               QStringLiteral(" Without its mark in the table ") + row.marks +
+               QStringLiteral(" it cannot be looked up: ") + kCheck;
+    }
     return lostWriteText(numbered(lost), found ? std::optional(true) : std::nullopt, row.next);
 }
 
@@ -192,7 +218,38 @@ QString lookedUpText(const LostWrite& lost, LostAnswerFound found) {
                QStringLiteral(", whose answer was lost with the connection to the database, is in the log, but its ") +
                recordWords(writeKind(lost.kind)) + QStringLiteral(" could not be brought up to date yet.");
     }
+    if (found == LostAnswerFound::NotShown) {
+        return numbered(lost) +
+               QStringLiteral(
+                   ", whose answer was lost with the connection to the database, cannot be looked up, as "
+                   "it was kept without a mark of its own: ") +
+               kCheck;
+    }
     return lookedUpWriteText(numbered(lost), found == LostAnswerFound::Written);
+}
+
+LostAnswerTold lookUpAtOnce(const LostWrite& lost, platform::Status& completed) {
+    LostAnswerTold told{.found = lookUpLostWrite(lost, completed)};
+    if (!told.found) {
+        told.kept = rememberLostWrite(lost);
+    } else if (*told.found != LostAnswerFound::NotWritten) {
+        settleMark(lost);
+    }
+    told.text = lostWriteText(lost, told.found);
+    return told;
+}
+
+platform::Status lostRemoval(const LostWrite& lost, const QString& again, const QString& cause) {
+    platform::Status completed = platform::Status::success();
+    const std::optional<LostAnswerFound> found = lookUpLostWrite(lost, completed);
+    if (found == LostAnswerFound::Written) {
+        settleMark(lost);
+        return platform::Status::success().note(lostWriteText(lost.what, true, QString()));
+    }
+    if (found == LostAnswerFound::NotWritten)
+        return platform::Status::failure(lostWriteText(lost.what, false, QString()));
+    return platform::Status::failure(platform::withCause(
+        lost.what + QStringLiteral(" may or may not have been written: ") + kAnswerLost + u' ' + again, cause));
 }
 
 platform::Status rememberLostWrite(const LostWrite& lost) {
@@ -214,8 +271,9 @@ platform::Status lookUpRememberedWrites(Transactions& work, WriteKind kind, Look
 
 namespace {
 
-// Each in transactions of its own, until one cannot be looked up yet; then what was found is kept.
-platform::Status lookUpEach(const std::function<bool(const LostWrite&)>& which, LookedUp& looked) {
+// The kept writes that `which` takes, each looked up in transactions of its own until one cannot be
+// looked up yet, told and settled.
+platform::Status lookUpAndSettle(const std::function<bool(const LostWrite&)>& which, LookedUp& looked) {
     platform::Status told = platform::Status::success();
     const QString databases = PendingItems::databasesInForce();
     LookedUp found;
@@ -235,14 +293,14 @@ platform::Status lookUpEach(const std::function<bool(const LostWrite&)>& which, 
 }  // namespace
 
 platform::Status lookUpRememberedWrites(WriteKind kind, LookedUp& looked) {
-    return lookUpEach([kind](const LostWrite& lost) { return lost.kind == kind; }, looked);
+    return lookUpAndSettle([kind](const LostWrite& lost) { return lost.kind == kind; }, looked);
 }
 
 platform::Status settleLookedUp(const LookedUp& looked) {
     if (looked.isEmpty()) return platform::Status::success();
     QHash<QString, LostAnswerFound> found;
     for (const auto& [lost, came] : looked) found.insert(lost.token, came);
-    return UnsettledWrites::update([&](QList<KeptWrite>& kept) {
+    const platform::Status settled = UnsettledWrites::update([&](QList<KeptWrite>& kept) {
         for (qsizetype n = 0; n < kept.size();) {
             KeptWrite& write = kept[n];
             const auto came = found.constFind(write.write.token);
@@ -256,11 +314,19 @@ platform::Status settleLookedUp(const LookedUp& looked) {
             }
         }
     });
+    // Only once no promise waits for them: a mark removed while its write is still kept would make
+    // it look not written.
+    if (settled) {
+        for (const auto& [lost, came] : looked) {
+            if (came != LostAnswerFound::NotWritten) settleMark(lost);
+        }
+    }
+    return settled;
 }
 
 platform::Status settleRememberedWrites() {
     LookedUp looked;
-    platform::Status told = lookUpEach([](const LostWrite&) { return true; }, looked);
+    platform::Status told = lookUpAndSettle([](const LostWrite&) { return true; }, looked);
     // What is left waits for the next start or write of its kind; the log says what.
     platform::Status ignored = platform::Status::success();
     const QString databases = PendingItems::databasesInForce();
@@ -297,9 +363,11 @@ std::optional<LostAnswerFound> lookUpRetried(const LostWrite& lost, platform::St
     }
     if (!found) found = lookUpLostWrite(lost, completed);
     if (!found) return std::nullopt;
-    completed.note(UnsettledWrites::update([&](QList<KeptWrite>& kept) {
+    const platform::Status settled = UnsettledWrites::update([&](QList<KeptWrite>& kept) {
         kept.removeIf([&](const KeptWrite& write) { return write.write.token == lost.token; });
-    }));
+    });
+    if (settled && *found != LostAnswerFound::NotWritten) settleMark(lost);
+    completed.note(settled);
     return found;
 }
 
@@ -311,6 +379,18 @@ QStringList rememberedTokens(WriteKind kind) {
         if (kept.write.kind == kind && inForce(kept, databases)) tokens.append(kept.write.token);
     }
     return tokens;
+}
+
+std::optional<QStringList> marksWaitedFor(std::optional<WriteKind> kind) {
+    const platform::Result<QList<KeptWrite>> kept = UnsettledWrites::read();
+    if (!kept) return std::nullopt;
+    const QString databases = PendingItems::databasesInForce();
+    QStringList marks = UnsettledWrites::unkeptTokens();
+    for (const KeptWrite& write : *kept) {
+        if (write.write.databases != databases || (kind && write.write.kind != *kind)) continue;
+        if (const QString mark = markOf(write.write); !mark.isEmpty()) marks.append(mark);
+    }
+    return marks;
 }
 
 QString newWriteToken() { return UnsettledWrites::deskMark() + QUuid::createUuid().toString(QUuid::Id128).left(31); }

@@ -66,9 +66,15 @@ struct PendingMarks {
 // the changes'.
 struct PendingTable {
     QString name;
-    QString column;  // its tokens
-    QString select;  // its rows but the numbering row, in the order written
+    QString column;   // its tokens
+    QString columns;  // what a pending row is read with
     bool ofChanges;
+
+    // Its rows but the numbering row, in the order written.
+    QString rowsStatement() const {
+        return QStringLiteral("select %1 from %2 where %3 <> ? order by seq").arg(columns, name, column);
+    }
+    QString rowStatement() const { return QStringLiteral("select %1 from %2 where %3 = ?").arg(columns, name, column); }
 };
 
 namespace {
@@ -93,13 +99,9 @@ const PendingMarks* marksOf(const QString& database, bool ofChanges) {
 const std::array<PendingTable, 2>& pendingTables() {
     static const std::array<PendingTable, 2> tables{{
         {QStringLiteral("pendingitems"), QStringLiteral("booking"),
-         QStringLiteral("select booking, seq, itemid, userid, direction, itembefore, itemafter from pendingitems "
-                        "where booking <> ? order by seq"),
-         false},
+         QStringLiteral("booking, seq, itemid, userid, direction, itembefore, itemafter, witness"), false},
         {QStringLiteral("pendingchanges"), QStringLiteral("token"),
-         QStringLiteral("select token, seq, recordid, kind, detail, witness from pendingchanges where token <> ? "
-                        "order by seq"),
-         true},
+         QStringLiteral("token, seq, recordid, kind, detail, witness"), true},
     }};
     return tables;
 }
@@ -125,6 +127,8 @@ struct PendingRow {
     // The database of the record and its table of marks, which tell whether it was reached.
     QString database;
     const PendingMarks* marks = nullptr;
+    // A booking of this version: bookeditems, where it is marked too for an earlier version.
+    const PendingMarks* earlierMarks = nullptr;
     // The row of its table of marks that was there when it was written; empty for one that an
     // earlier version wrote.
     QString witness;
@@ -150,6 +154,7 @@ PendingRow pendingRow(const platform::RecordSet& records, const PendingTable& ta
     } else {
         row.itemId = text(records, u"itemid");
         row.userId = text(records, u"userid");
+        row.witness = text(records, u"witness");
         const QString kind = text(records, u"direction");
         row.direction = kind == directionText(Direction::In) ? Direction::In : Direction::Out;
         if (kind == directionText(Direction::In) || kind == directionText(Direction::Out) || kind.isEmpty()) {
@@ -161,7 +166,13 @@ PendingRow pendingRow(const platform::RecordSet& records, const PendingTable& ta
         }
     }
     if (row.isChange) row.database = row.change ? row.change->database() : QString();
-    row.marks = row.database.isEmpty() ? nullptr : marksOf(row.database, table.ofChanges);
+    if (!row.isChange && !row.witness.isEmpty()) {
+        // Its mark in changeditems, under that table's witness.
+        row.marks = marksOf(row.database, true);
+        row.earlierMarks = marksOf(row.database, false);
+    } else {
+        row.marks = row.database.isEmpty() ? nullptr : marksOf(row.database, table.ofChanges);
+    }
     return row;
 }
 
@@ -174,6 +185,12 @@ void appendRows(QList<PendingRow>& rows, platform::RecordSet& records, const Pen
     }
     records.close();
     std::stable_sort(rows.begin(), rows.end(), [](const PendingRow& a, const PendingRow& b) { return a.seq < b.seq; });
+}
+
+// Whether the marks read hold the row's.
+bool reachedBy(const QHash<const PendingMarks*, QSet<QString>>& reached, const PendingRow& row) {
+    return reached.value(row.marks).contains(row.token) ||
+           (row.earlierMarks != nullptr && reached.value(row.earlierMarks).contains(row.token));
 }
 
 QSet<QString> tokens(platform::RecordSet& records) {
@@ -208,7 +225,7 @@ std::optional<QSet<QString>> look(const QString& database, const QString& statem
 std::optional<QList<PendingRow>> lookAtRows(const PendingTable& table) {
     databaseutils::OpenDatabase db(init::logbase);
     if (!db) return std::nullopt;
-    auto records = databaseutils::datasqlselect(*db, table.select, {kSequence});
+    auto records = databaseutils::datasqlselect(*db, table.rowsStatement(), {kSequence});
     if (!records) return std::nullopt;
     QList<PendingRow> rows;
     qint64 last = 0;
@@ -274,7 +291,7 @@ bool PendingItems::prepare() {
     if (s.unavailable == key) return false;
     auto probe = [] {
         for (const PendingTable& table : pendingTables()) {
-            if (!look(init::logbase, table.select.section(QStringLiteral(" where "), 0, 0))) return false;
+            if (!look(init::logbase, table.rowStatement().section(QStringLiteral(" where "), 0, 0))) return false;
         }
         for (const PendingMarks& table : markTables()) {
             if (!look(*table.database, marksStatement(table))) return false;
@@ -311,7 +328,7 @@ platform::Status PendingItems::settle() {
             reached.insert(&table, *marks);
         }
     }
-    waiting.removeIf([&](const PendingRow& row) { return reached.value(row.marks).contains(row.token); });
+    waiting.removeIf([&](const PendingRow& row) { return reachedBy(reached, row); });
     if (waiting.isEmpty()) return platform::Status::success();
     if (!prepare()) {
         // Without the tables nothing is completed on a guess: what cannot be shown is told.
@@ -370,7 +387,7 @@ platform::Status PendingItems::complete(bool reportUnreadable, const QStringList
     if (state().ready != databaseKey() || !queue()) return notes;
     QList<PendingRow> rows;
     for (const PendingTable& table : pendingTables()) {
-        auto records = work_.select(init::logbase, table.select, {kSequence});
+        auto records = work_.select(init::logbase, table.rowsStatement(), {kSequence});
         if (!records) return notes;
         appendRows(rows, *records, table, lastSequence_);
     }
@@ -392,11 +409,14 @@ platform::Status PendingItems::complete(bool reportUnreadable, const QStringList
             continue;
         }
         const QSet<QString>& marks = reached.value(row.marks);
-        if (marks.contains(row.token)) {
+        if (reachedBy(reached, row)) {
             forget(row);
-            work_.execute(*row.marks->database,
-                          QStringLiteral("delete from %1 where %2 = ?").arg(row.marks->name, row.marks->column),
-                          {row.token});
+            for (const PendingMarks* table : {row.marks, row.earlierMarks}) {
+                if (table == nullptr) continue;
+                work_.execute(*table->database,
+                              QStringLiteral("delete from %1 where %2 = ?").arg(table->name, table->column),
+                              {row.token});
+            }
             continue;
         }
         if (row.isChange ? !row.change : !row.before || !row.after) {
@@ -462,7 +482,7 @@ std::optional<bool> PendingItems::completeBooking(const PendingRow& row) {
     if (const std::optional<bool> done = marked(row); !done || *done) return done ? std::optional(false) : std::nullopt;
     const ItemBookingColumns replayed = replayedBooking(current, *row.before, *row.after);
     work_.execute(init::itemsbase, ItemBookingColumns::updateStatement(), replayed.updateValues(row.itemId));
-    work_.execute(init::itemsbase, QStringLiteral("insert into bookeditems (booking) values (?)"), {row.token});
+    mark(row);
     repaired_.append(row.itemId);
     return !work_.failed() ? std::optional(true) : std::nullopt;
 }
@@ -475,20 +495,41 @@ std::optional<bool> PendingItems::completeChange(const PendingRow& row) {
         forget(row);
         return false;
     }
-    work_.execute(row.database,
-                  QStringLiteral("insert into %1 (%2) values (?)").arg(row.marks->name, row.marks->column),
-                  {row.token});
+    mark(row);
     return !work_.failed() ? std::optional(true) : std::nullopt;
 }
 
 std::optional<bool> PendingItems::marked(const PendingRow& row) {
-    auto again = work_.selectForUpdate(
-        row.database, QStringLiteral("select %1 from %2 where %1 = ?").arg(row.marks->column, row.marks->name),
-        {row.token});
-    if (!again) return std::nullopt;
-    const bool done = !again->eof();
-    again->close();
-    return done;
+    for (const PendingMarks* table : {row.marks, row.earlierMarks}) {
+        if (table == nullptr) continue;
+        const auto found = databaseutils::firstRow(work_.selectForUpdate(
+            row.database, QStringLiteral("select %1 from %2 where %1 = ?").arg(table->column, table->name),
+            {row.token}));
+        if (!found) return std::nullopt;
+        if (found->found) return true;
+    }
+    return false;
+}
+
+void PendingItems::mark(const PendingRow& row) {
+    for (const PendingMarks* table : {row.marks, row.earlierMarks}) {
+        if (table == nullptr) continue;
+        work_.execute(row.database, QStringLiteral("insert into %1 (%2) values (?)").arg(table->name, table->column),
+                      {row.token});
+    }
+}
+
+std::optional<PendingItems::Standing> PendingItems::standing(const QString& token, bool change) {
+    const PendingTable& table = pendingTables()[change ? 1 : 0];
+    auto records = work_.select(init::logbase, table.rowStatement(), {token});
+    if (!records) return std::nullopt;
+    if (records->eof()) return Standing::Gone;
+    const PendingRow row = pendingRow(*records, table);
+    records->close();
+    if (row.marks == nullptr) return Standing::InLogOnly;
+    const std::optional<bool> done = marked(row);
+    if (!done) return std::nullopt;
+    return *done ? Standing::Reached : Standing::InLogOnly;
 }
 
 bool PendingItems::repaired(const QString& itemId) const {
@@ -515,10 +556,11 @@ void PendingItems::record(const Booking& booking, const ItemBookingColumns& befo
     number();
     work_.execute(init::logbase,
                   QStringLiteral("insert into pendingitems (booking, seq, itemid, userid, direction, itembefore, "
-                                 "itemafter) values (?, ?, ?, ?, ?, ?, ?)"),
+                                 "itemafter, witness) values (?, ?, ?, ?, ?, ?, ?, ?)"),
                   {token_, lastSequence_, booking.itemId, booking.userId, directionText(booking.direction),
-                   before.toJson(), after.toJson()});
+                   before.toJson(), after.toJson(), state().witnesses.value(QStringLiteral("changeditems"))});
     work_.execute(init::itemsbase, QStringLiteral("insert into bookeditems (booking) values (?)"), {token_});
+    work_.execute(init::itemsbase, QStringLiteral("insert into changeditems (token) values (?)"), {token_});
 }
 
 void PendingItems::record(const RecordChange& change) {

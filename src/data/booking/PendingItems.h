@@ -25,6 +25,10 @@ struct PendingRow;
 // Rows of bookings that reached their item go with the next booking, so both tables hold a row or
 // two. Nothing of this is kept in memory: what the tables say is all there is. One row of
 // pendingitems, whose booking is "sequence", holds the last number given to a pending row.
+// A booking of this version marks its item in changeditems too, and its pending row names that
+// table's witness (below): an earlier version removes every row of bookeditems that no pending row
+// names, so that bookeditems can keep no witness, and a booking whose bookeditems was made again
+// is still found to have reached its item.
 // Record changes that go with a journal row (RecordChange.h: a location move, a balance) are kept
 // the same way in tables of their own, where no earlier version reads them as bookings: the change
 // in pendingchanges, numbered from the same row, its mark in changeditems or changedusers, which
@@ -63,6 +67,13 @@ public:
     void record(const Booking& booking, const ItemBookingColumns& before, const ItemBookingColumns& after);
     // A record change's rows: the change in the log, reached in the record's database.
     void record(const RecordChange& change);
+    // Where the write whose pending row holds `token` stands, read within the transactions (which
+    // hold the log and its record's database): its pending row gone (the write completed, or one
+    // transaction covered every database), its record reached, or in the log only. The marks are
+    // read locked, so that a transaction that wrote one has ended first. Nothing when it cannot be
+    // read (the failure is the transactions').
+    enum class Standing { Gone, Reached, InLogOnly };
+    std::optional<Standing> standing(const QString& token, bool change);
     // Whether complete() brought this item up to date.
     bool repaired(const QString& itemId) const;
     // The token of the booking's own rows; empty when record() wrote none.
@@ -76,6 +87,8 @@ private:
     std::optional<bool> completeChange(const PendingRow& row);
     // Whether its mark is there, read locked.
     std::optional<bool> marked(const PendingRow& row);
+    // Its marks written, in every table of marks that it is looked for in.
+    void mark(const PendingRow& row);
     void forget(const PendingRow& row);
 
     Transactions& work_;

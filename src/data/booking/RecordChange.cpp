@@ -4,6 +4,7 @@
 #include "data/booking/LostAnswers.h"
 #include "data/booking/MoneyBox.h"
 #include "data/booking/PendingItems.h"
+#include "data/booking/WriteMarks.h"
 #include "data/records/RecordByKey.h"
 #include "data/schema/ItemColumns.h"
 #include "platform/Text.h"
@@ -28,9 +29,6 @@ struct ChangeKindRow {
     RecordKind record;
     QString column;  // of the record, as its kind's statements name it
     QString journalInsert;
-    // The select that finds its journal row, and the positions of the journal row's values it binds.
-    QString journalLookup;
-    QList<int> journalKey;
     QString journalName;  // "the log", "the journal"
     QString (*recordName)();
     QString notFound;
@@ -47,8 +45,6 @@ const std::array<ChangeKindRow, 2>& changeKinds() {
          .column = databaseutils::kItemLocation.text(),
          .journalInsert = QStringLiteral(
              "insert into loclist (date, time, seconds, itemid, locid, username) values (?, ?, ?, ?, ?, ?)"),
-         .journalLookup = QStringLiteral("select itemid from loclist where seconds = ? and itemid = ? and locid = ?"),
-         .journalKey = {2, 3, 4},
          .journalName = QStringLiteral("log"),
          .recordName = [] { return init::data1title + QStringLiteral(" record"); },
          .notFound = QStringLiteral("No such item"),
@@ -60,9 +56,6 @@ const std::array<ChangeKindRow, 2>& changeKinds() {
          .record = RecordKind::User,
          .column = QStringLiteral("userfield24"),
          .journalInsert = QStringLiteral("insert into depositlist (date, time, userid, units) values (?, ?, ?, ?)"),
-         .journalLookup =
-             QStringLiteral("select userid from depositlist where date = ? and time = ? and userid = ? and units = ?"),
-         .journalKey = {0, 1, 2, 3},
          .journalName = QStringLiteral("journal"),
          .recordName = [] { return QStringLiteral("balance"); },
          .notFound = QStringLiteral("No such User"),
@@ -154,28 +147,18 @@ bool RecordChange::apply(Transactions& work) const {
 
 namespace {
 
-// The journal row's values that find it again.
-QVariantList journalKey(const ChangeKindRow& row, const QVariantList& journalRow) {
-    QVariantList key;
-    for (const int n : row.journalKey) key.append(journalRow.value(n));
-    return key;
-}
-
-// The commit was sent and its answer lost with the connection: looked up at once (what it left
-// completed first), or kept for the next change of its kind when the database cannot be reached yet.
+// The commit was sent and its answer lost with the connection: looked up by its mark at once (what
+// it left completed first), or kept for the next change of its kind when the database cannot be
+// reached yet.
 ChangeDone answerLost(const ChangeAsked& asked, const ChangeKindRow& row, const PendingItems& pending,
-                      const QString& cause, platform::Status told) {
+                      const QString& mark, const QString& cause, platform::Status told) {
     const LostWrite lost{.kind = row.lost,
                          .databases = PendingItems::databasesInForce(),
-                         .token = pending.token().isEmpty() ? newWriteToken() : pending.token(),
-                         .what = asked.change.text(),
-                         .database = init::logbase,
-                         .journal = row.journalLookup,
-                         .journalValues = journalKey(row, asked.journalRow)};
+                         .token = pending.token().isEmpty() ? mark : pending.token(),
+                         .mark = mark,
+                         .what = asked.change.text()};
     Status completed = Status::success();
-    const std::optional<LostAnswerFound> found = lookUpLostWrite(lost, completed);
-    const Status kept = found ? Status::success() : rememberLostWrite(lost);
-    const QString text = lostWriteText(lost, found);
+    const auto [found, text, kept] = lookUpAtOnce(lost, completed);
     told.note(completed);
     ChangeDone done;
     if (found == LostAnswerFound::Written) {
@@ -230,13 +213,16 @@ ChangeDone changeRecord(const ChangeAsked& asked) {
     // Last, so that without transactions (the database server) a record is never changed without
     // its journal row.
     if (!work.failed() && !change.apply(work) && !work.failed()) work.fail(row.notFound);
-    switch (work.commit()) {
+    WriteMark mark(work);
+    const Transactions::Committed committed = work.commit();
+    mark.committed(committed);
+    switch (committed) {
         case Transactions::Committed::None:
             return stop(Status::failure(platform::withCause(
                                             asked.notDone + u' ' + Transactions::leftBehind(row.nothing), work.cause()))
                             .after(told));
         case Transactions::Committed::Unknown: {
-            ChangeDone lost = answerLost(asked, row, pending, work.cause(), told);
+            ChangeDone lost = answerLost(asked, row, pending, mark.token(), work.cause(), told);
             lost.held = held;
             return lost;
         }

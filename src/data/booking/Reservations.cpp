@@ -11,6 +11,7 @@
 #include "data/booking/PendingItems.h"
 #include "data/booking/RecordLookup.h"
 #include "data/booking/ReservationQueue.h"
+#include "data/booking/WriteMarks.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -47,10 +48,11 @@ platform::Result<QString> checkUserAndItem(const QString& userId, const QString&
 }
 
 // What a transaction on the log database came to; a commit whose answer was lost with the
-// connection may or may not have been applied.
+// connection may or may not have been applied, and is found by its mark.
 struct LogWrite {
     platform::Status status = platform::Status::success();
     bool answerLost = false;
+    QString mark;
 };
 
 // Runs `body` in a transaction on the log database that first takes the row that queues every
@@ -64,12 +66,15 @@ LogWrite inLogTransaction(const std::function<bool(Transactions&)>& body) {
         Transactions work;
         const platform::Status begun = work.begin({init::logbase});
         if (begun && PendingItems(work).queue() && body(work) && !work.failed()) {
+            WriteMark mark(work);
             const Transactions::Committed committed = work.commit();
+            mark.committed(committed);
             if (committed == Transactions::Committed::All || committed == Transactions::Committed::Unknown) {
                 outcome = {.status = committed == Transactions::Committed::All
                                          ? platform::Status::success()
                                          : platform::Status::failure(work.cause()),
-                           .answerLost = committed == Transactions::Committed::Unknown};
+                           .answerLost = committed == Transactions::Committed::Unknown,
+                           .mark = mark.token()};
                 return false;
             }
         } else if (!work.failed()) {
@@ -107,24 +112,19 @@ bool insertReservation(Transactions& work, QVariantList& row, const ReservationQ
 }
 
 // What the operator is told of a reservation whose commit was sent and whose answer was lost: it
-// is looked up at once, or by the next reservation when the database cannot be reached yet.
-platform::Status answerLost(const QVariantList& row, const platform::Status& lostWith) {
-    const LostWrite lost{
-        .kind = WriteKind::Reservation,
-        .databases = PendingItems::databasesInForce(),
-        .token = newWriteToken(),
-        .what = QStringLiteral("The reservation of ") + row.at(3).toString() + QStringLiteral(" for ") +
-                row.at(4).toString(),
-        .database = init::logbase,
-        .journal = QStringLiteral(
-            "select userid from reservelist where itemid = ? and userid = ? and seconds = ? and arrival = ?"),
-        .journalValues = {row.at(3), row.at(4), row.at(2), row.at(kArrivalValue)}};
+// is looked up by its mark at once, or by the next reservation when the database cannot be reached
+// yet.
+platform::Status answerLost(const QVariantList& row, const LogWrite& lostWith) {
+    const LostWrite lost{.kind = WriteKind::Reservation,
+                         .databases = PendingItems::databasesInForce(),
+                         .token = lostWith.mark,
+                         .mark = lostWith.mark,
+                         .what = QStringLiteral("The reservation of ") + row.at(3).toString() +
+                                 QStringLiteral(" for ") + row.at(4).toString()};
     platform::Status completed = platform::Status::success();
-    const std::optional<LostAnswerFound> found = lookUpLostWrite(lost, completed);
-    const platform::Status kept = found ? platform::Status::success() : rememberLostWrite(lost);
-    const QString text = lostWriteText(lost, found);
+    const auto [found, text, kept] = lookUpAtOnce(lost, completed);
     if (found == LostAnswerFound::Written) return platform::Status::success().note(text);
-    return platform::Status::failure(found ? text : platform::withCause(text, lostWith.reason())).note(kept);
+    return platform::Status::failure(found ? text : platform::withCause(text, lostWith.status.reason())).note(kept);
 }
 
 CheckOutcome reserve(const QString& userId, const QString& itemId, const platform::Decide& reserveBehindOthers) {
@@ -173,7 +173,7 @@ CheckOutcome reserve(const QString& userId, const QString& itemId, const platfor
     // Only read: what the look-ups found holds whether or not the reservation was written.
     notes.note(settleLookedUp(looked));
     if (first.answerLost) {
-        outcome.status = answerLost(row, first.status).after(notes);
+        outcome.status = answerLost(row, first).after(notes);
         return outcome;
     }
     if (unreadable) {
@@ -202,7 +202,7 @@ CheckOutcome reserve(const QString& userId, const QString& itemId, const platfor
         records->close();
         return insertReservation(work, row, waiting);
     });
-    outcome.status = (behind.answerLost ? answerLost(row, behind.status) : behind.status).after(notes);
+    outcome.status = (behind.answerLost ? answerLost(row, behind) : behind.status).after(notes);
     return outcome;
 }
 
@@ -221,31 +221,13 @@ CheckOutcome cancel(const QString& userId, const QString& itemId) {
         outcome.status = removed.status;
         return outcome;
     }
-    // Removed when none of the item's reservations for the user is left.
-    std::optional<bool> gone;
-    {
-        Transactions work;
-        if (work.begin({init::logbase}) && PendingItems(work).queue()) {
-            if (const auto left = databaseutils::firstRow(work.select(
-                    init::logbase, QStringLiteral("select userid from reservelist where itemid = ? and userid = ?"),
-                    key))) {
-                gone = !left->found;
-            }
-        }
-        work.rollback();
-    }
-    const QString what =
-        QStringLiteral("The removal of the reservation of ") + itemId + QStringLiteral(" for ") + userId;
-    if (gone == true) {
-        outcome.status = platform::Status::success().note(lostWriteText(what, true, QString()));
-    } else if (gone == false) {
-        outcome.status = platform::Status::failure(lostWriteText(what, false, QString()));
-    } else {
-        outcome.status = platform::Status::failure(platform::withCause(
-            what + QStringLiteral(" may or may not have been written: the connection to the database was lost before "
-                                  "the database answered. Cancelling it again does no harm."),
-            removed.status.reason()));
-    }
+    outcome.status = lostRemoval(
+        {.kind = WriteKind::Reservation,
+         .databases = PendingItems::databasesInForce(),
+         .token = removed.mark,
+         .mark = removed.mark,
+         .what = QStringLiteral("The removal of the reservation of ") + itemId + QStringLiteral(" for ") + userId},
+        QStringLiteral("Cancelling it again does no harm."), removed.status.reason());
     return outcome;
 }
 

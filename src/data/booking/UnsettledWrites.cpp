@@ -17,7 +17,6 @@
 #include <QSet>
 
 #include <array>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -47,49 +46,14 @@ constexpr std::array<KindWord, 7> kKindWords{{{WriteKind::Booking, QLatin1String
                                               {WriteKind::Link, QLatin1StringView("link")},
                                               {WriteKind::Record, QLatin1StringView("record")}}};
 
-QJsonArray valuesToJson(const QVariantList& values) {
-    QJsonArray array;
-    for (const QVariant& value : values) {
-        if (value.isNull()) {
-            array.append(QJsonValue::Null);
-        } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
-                   value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::ULongLong) {
-            array.append(value.toLongLong());
-        } else {
-            array.append(value.toString());
-        }
-    }
-    return array;
-}
-
-QVariantList valuesFromJson(const QJsonArray& array) {
-    QVariantList values;
-    for (const QJsonValue& value : array) {
-        if (value.isDouble()) {
-            // Bound as the whole number it was, not as a binary fraction.
-            const double number = value.toDouble();
-            values.append(std::floor(number) == number ? QVariant(qint64(number)) : QVariant(number));
-        } else if (value.isNull()) {
-            values.append(QVariant());
-        } else {
-            values.append(value.toString());
-        }
-    }
-    return values;
-}
-
 // The write's fields over `object`, the entry as it was read: what a later version added to it stays.
 QJsonObject toJson(const KeptWrite& kept, QJsonObject object = {}) {
     const LostWrite& write = kept.write;
     object.insert(QStringLiteral("databases"), write.databases);
     object.insert(QStringLiteral("token"), write.token);
+    object.insert(QStringLiteral("mark"), write.mark);
     object.insert(QStringLiteral("what"), write.what);
     object.insert(QStringLiteral("number"), write.number);
-    object.insert(QStringLiteral("database"), write.database);
-    object.insert(QStringLiteral("journal"), write.journal);
-    object.insert(QStringLiteral("journalValues"), valuesToJson(write.journalValues));
-    object.insert(QStringLiteral("held"), write.held);
-    object.insert(QStringLiteral("heldValues"), valuesToJson(write.heldValues));
     object.insert(QStringLiteral("retry"), write.retry);
     object.insert(QStringLiteral("written"), kept.foundWritten);
     for (const KindWord& row : kKindWords) {
@@ -119,12 +83,9 @@ EntryIs fromJson(const QJsonValue& value, KeptWrite& kept) {
     write.databases = object.value(u"databases").toString();
     write.token = object.value(u"token").toString();
     write.what = object.value(u"what").toString();
+    // An earlier version's entry has no mark: it is looked up by what else shows it.
+    write.mark = object.value(u"mark").toString();
     write.number = object.value(u"number").toString();
-    write.database = object.value(u"database").toString();
-    write.journal = object.value(u"journal").toString();
-    write.journalValues = valuesFromJson(object.value(u"journalValues").toArray());
-    write.held = object.value(u"held").toString();
-    write.heldValues = valuesFromJson(object.value(u"heldValues").toArray());
     write.retry = object.value(u"retry").toString();
     kept.foundWritten = object.value(u"written").toBool();
     return EntryIs::Known;

@@ -52,11 +52,13 @@ QStringList tablesOfRole(DumpRole role, const SqlDialect& dialect) {
             break;
     }
     // pendingitems and pendingchanges travel too: a booking or a change that a crash interrupted is
-    // completed in the new installation.
-    return {QStringLiteral("log"),           QStringLiteral("transdata"),    QStringLiteral("curlist"),
-            QStringLiteral("loclist"),       QStringLiteral("complist"),     QStringLiteral("reservelist"),
-            QStringLiteral("depositlist"),   QStringLiteral("pendingitems"), QStringLiteral("dispnumber"),
-            QStringLiteral("pendingchanges")};
+    // completed in the new installation; logmarks as stockmarks does, for the writes a desk looks up.
+    return {QStringLiteral("log"),         QStringLiteral("transdata"),
+            QStringLiteral("curlist"),     QStringLiteral("loclist"),
+            QStringLiteral("complist"),    QStringLiteral("reservelist"),
+            QStringLiteral("depositlist"), QStringLiteral("pendingitems"),
+            QStringLiteral("dispnumber"),  QStringLiteral("pendingchanges"),
+            QStringLiteral("logmarks")};
 }
 
 const SchemaTable* schemaOf(const QString& table) {

@@ -185,8 +185,12 @@ QList<SchemaTable> buildTables() {
                      {.name = QStringLiteral("itemafter"), .type = ColumnType::LongText}},
          .listTable = true,
          .checkAfterCreate = true,
-         // The order the rows were written in, which is the order they are completed in.
-         .upgrades = {{.columns = {{.name = QStringLiteral("seq"), .type = ColumnType::LogInteger}}}},
+         // The order the rows were written in, which is the order they are completed in; and, for
+         // a booking of this version, the witness of changeditems, where its mark is written too:
+         // an earlier version removes every row of bookeditems that no pending row names, so that
+         // table can keep no witness of its own.
+         .upgrades = {{.columns = {{.name = QStringLiteral("seq"), .type = ColumnType::LogInteger}}},
+                      {.columns = {text(QStringLiteral("witness"), 40)}}},
          .indexes = {{.name = QStringLiteral("pendingitems_booking"),
                       .columns = {QStringLiteral("booking")},
                       .unique = true}},
@@ -240,6 +244,18 @@ QList<SchemaTable> buildTables() {
          .checkAfterCreate = true,
          .indexes = {
              {.name = QStringLiteral("stockmarks_mark"), .columns = {QStringLiteral("mark")}, .unique = true}}});
+    // In the log database: a row of every write of it whose commit a connection may leave
+    // unanswered (a booking, a reservation or its cancelling, a move, a change of a balance, a link or
+    // its removal, a sale's transaction record), written in the write's own transaction under the
+    // desk's prefix, so that a write whose answer was lost is found by its own mark alone
+    // (data/booking/WriteMarks.h).
+    tables.append(
+        {.key = QStringLiteral("logmarks"),
+         .name = QStringLiteral("logmarks"),
+         .created = {text(QStringLiteral("mark"), 40)},
+         .listTable = true,
+         .checkAfterCreate = true,
+         .indexes = {{.name = QStringLiteral("logmarks_mark"), .columns = {QStringLiteral("mark")}, .unique = true}}});
     // In the users database, the same as bookeditems for the balance changes whose journal row is
     // pending.
     tables.append(

@@ -32,7 +32,7 @@ QList<DatabaseRole> databaseRoles() {
              QStringLiteral("log"),
              {QStringLiteral("log"), QStringLiteral("curlist"), QStringLiteral("loclist"), QStringLiteral("complist"),
               QStringLiteral("reservelist"), QStringLiteral("depositlist"), QStringLiteral("pendingitems"),
-              QStringLiteral("dispnumber"), QStringLiteral("pendingchanges")}}};
+              QStringLiteral("dispnumber"), QStringLiteral("pendingchanges"), QStringLiteral("logmarks")}}};
 }
 
 SetUpReport& report() {

@@ -324,6 +324,9 @@ void POS::newtransaction(int mode) {
             if (outcome.about == datastore::BookingInput::DueBack) focusSelected(u"EditField7");
             return;
         }
+        // What its lines' bookings found on the way (an answer lost and looked up, a booking
+        // completed), once, before the next sale.
+        platform::tell(outcome.status);
         // The documents carry the sale's own customer and number.
         bookingpage::printDespatchDocuments(MainWindow::instance(), customer,
                                             QStringLiteral("Transaction ID: ") + outcome.number);

@@ -14,6 +14,8 @@
 #include "mainmod/TransactionNumber.h"
 #include "pos/SaleFinish.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using namespace ambrel;
@@ -224,9 +226,48 @@ TEST_P(LostAnswerTest, AReservationWhoseAnswerWasLostIsLookedUpAndTheNextIsOneOf
 }
 
 // A handheld batch line whose answer was lost with the server away, and the batch run again: the
-// line, under its own time stamp, is found written and is not booked a second time.
+// line, under its own time stamp, is found written and is not booked a second time. A line whose
+// commit never reached the server right after an identical line of the same second is told as not
+// written, at once or when the batch is run again, and is booked then.
 TEST_P(LostAnswerTest, ABatchLineRunAgainAfterItsAnswerWasLostIsNotBookedTwice) {
-    addItem(QStringLiteral("W36"));
+    struct Row {
+        const char* name;
+        bool identical;  // the same line booked just before it
+        Drop drop;
+        bool serverAway;
+        QString told;   // what the line says, or how it starts
+        QString again;  // what running it again says of it, where it looks it up
+        QStringList log;
+    };
+    const QString unknown = QStringLiteral(
+        "The booking of SR2 OUT to U1 may or may not have been written: the connection to the database was lost "
+        "before the database answered. The next booking looks it up and tells what was written.");
+    const Row table[] = {
+        {"the answer lost after the server applied it, the server away",
+         false,
+         Drop::AfterApplied,
+         true,
+         unknown,
+         QStringLiteral(
+             "The booking of SR2 OUT to U1, whose answer was lost with the connection to the database, was written."),
+         {QStringLiteral("OUT 1 U1")}},
+        {"an identical line of the same second before it, its commit never sent",
+         true,
+         Drop::BeforeSent,
+         false,
+         QStringLiteral("The booking of SR2 OUT to U1 could not be written: the connection to the database was lost "
+                        "before the database answered. Nothing has been changed."),
+         QString(),
+         {QStringLiteral("OUT 1 U1"), QStringLiteral("OUT 1 U1")}},
+        {"an identical line of the same second before it, its commit never sent, the server away",
+         true,
+         Drop::BeforeSent,
+         true,
+         unknown,
+         QStringLiteral("The booking of SR2 OUT to U1, whose answer was lost with the connection to the database, was "
+                        "not written: nothing of it has been changed."),
+         {QStringLiteral("OUT 1 U1"), QStringLiteral("OUT 1 U1")}},
+    };
     page_.importScreen = 1;
     batch_.date = QStringLiteral("01/12/2026");
     batch_.time = QStringLiteral("09:30:00");
@@ -234,26 +275,53 @@ TEST_P(LostAnswerTest, ABatchLineRunAgainAfterItsAnswerWasLostIsNotBookedTwice) 
         page_.setText(Field::copycat0, QStringLiteral("Mr Tom Reed"));
         return true;
     };
-    relay_->dropAtCommit(1, Drop::AfterApplied, true);
-    typeIds(QStringLiteral("U1"), QStringLiteral("W36"));
-    EXPECT_FALSE(desk::dbbookout(desk::kHandheldLine));
-    EXPECT_TRUE(relay_->dropped());
-    relay_->refuseConnections(false);
+    // The batch's lines under its one number, as the booking page's reset leaves it with multiitem
+    // on: two lines of one item and second are alike in every column.
+    setting(QStringLiteral("multiitem"), true);
+    page_.onReset = [] {};
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        startOver();
+        datastore::forgetHeldTransactionNumber();
+        setting(QStringLiteral("dispnumbody"), QStringLiteral("290"));
+        addItem(QStringLiteral("SR2"), QStringLiteral("IN"), QStringLiteral("5"));
+        if (row.identical) {
+            typeIds(QStringLiteral("U1"), QStringLiteral("SR2"));
+            ASSERT_TRUE(desk::dbbookout(desk::kHandheldLine));
+        }
+        responder_.clear();
+        relay_->dropAtCommit(1, row.drop, row.serverAway);
+        typeIds(QStringLiteral("U1"), QStringLiteral("SR2"));
+        EXPECT_FALSE(desk::dbbookout(desk::kHandheldLine));
+        EXPECT_TRUE(relay_->dropped());
+        relay_->refuseConnections(false);
+        ASSERT_EQ(responder_.messages().size(), 1) << responder_.messages().join(u'|').toStdString();
+        // The line's transaction number aside.
+        const QString told =
+            QString(responder_.messages().first()).remove(QRegularExpression(QStringLiteral(" under number D\\d+")));
+        EXPECT_TRUE(told == row.told || told.startsWith(row.told + u'\n')) << told.toStdString();
 
-    responder_.clear();
-    typeIds(QStringLiteral("U1"), QStringLiteral("W36"));
-    EXPECT_TRUE(desk::dbbookout(desk::kHandheldLine));
-    EXPECT_TRUE(responder_.messages().contains(QStringLiteral(
-        "The booking of W36 OUT to U1, whose answer was lost with the connection to the database, was written.")))
-        << responder_.messages().join(u'|').toStdString();
-    EXPECT_EQ(logOf(QStringLiteral("W36")), QStringList{QStringLiteral("OUT 1 U1")});
-    EXPECT_EQ(itemColumn(QStringLiteral("W36"), QStringLiteral("itemfield7")), QStringLiteral("OUT"));
+        // The batch run again: the line under its own time stamp.
+        responder_.clear();
+        typeIds(QStringLiteral("U1"), QStringLiteral("SR2"));
+        EXPECT_TRUE(desk::dbbookout(desk::kHandheldLine));
+        // Where each database has its own commit, what the lost one left in the log is completed first.
+        if (!row.again.isEmpty()) {
+            EXPECT_EQ(responder_.messages().filter(QStringLiteral("whose answer was lost")), QStringList{row.again});
+        } else {
+            EXPECT_EQ(responder_.messages(), QStringList());
+        }
+        EXPECT_EQ(logOf(QStringLiteral("SR2")), row.log);
+        EXPECT_EQ(itemColumn(QStringLiteral("SR2"), QStringLiteral("itemfield29")),
+                  QString::number(5 - row.log.size()));
+    }
 }
 
 // A sale whose line's answer was lost while the server was away: finishing the sale again, once the
 // server is back, looks the line up first, books it only where it was not written, tells what it
 // found, and ends the sale with its one transaction record; a new sale of the same item instead
-// tells what became of the first sale's line, and books its own.
+// tells what became of the first sale's line, and books its own. A second line of the same item
+// whose commit never reached the server is not written, whatever the first line wrote.
 TEST_P(LostAnswerTest, ASaleFinishedAgainAfterALineWhoseAnswerWasLostBooksEachLineOnceAndTellsWhatItFound) {
     struct Row {
         const char* name;
@@ -262,6 +330,10 @@ TEST_P(LostAnswerTest, ASaleFinishedAgainAfterALineWhoseAnswerWasLostBooksEachLi
         bool newSale = false;  // a new sale of the same item in place of finishing again
         QStringList told;      // what the sale finished the second time says
         int booked = 1;        // log rows of the item
+        // Two lines of the item, the second one's commit dropped; the server away until the sale
+        // is finished again.
+        bool twoLines = false;
+        bool serverAway = true;
     };
     const QString unknown = QStringLiteral(
         "The booking of SR2 OUT to U1 under number D290 may or may not have been written: the connection to the "
@@ -272,12 +344,24 @@ TEST_P(LostAnswerTest, ASaleFinishedAgainAfterALineWhoseAnswerWasLostBooksEachLi
     const QString completed =
         QStringLiteral("The booking of SR2 OUT to U1 was interrupted before it was complete; it has been completed.");
     const bool single = backend() == Backend::Odbc;
+    const QString notWritten = QStringLiteral(
+        "The booking of SR2 OUT to U1, whose answer was lost with the connection to the database, was not written: "
+        "nothing of it has been changed.");
     std::vector<Row> table = {
-        {.name = "the commit never reached the server",
-         .commit = 1,
+        {.name = "the commit never reached the server", .commit = 1, .drop = Drop::BeforeSent, .told = {notWritten}},
+        // The first line's commits are one on ODBC, two where each database has its own.
+        {.name = "two lines of one item, the second line's commit never reached the server",
+         .commit = single ? 2 : 3,
          .drop = Drop::BeforeSent,
-         .told = {QStringLiteral("The booking of SR2 OUT to U1, whose answer was lost with the connection to the "
-                                 "database, was not written: nothing of it has been changed.")}},
+         .booked = 2,
+         .twoLines = true,
+         .serverAway = false},
+        {.name = "two lines of one item, the second line's commit never reached the server, the server away",
+         .commit = single ? 2 : 3,
+         .drop = Drop::BeforeSent,
+         .told = {notWritten},
+         .booked = 2,
+         .twoLines = true},
         {.name = "the first commit applied, its answer lost",
          .commit = 1,
          .drop = Drop::AfterApplied,
@@ -308,10 +392,10 @@ TEST_P(LostAnswerTest, ASaleFinishedAgainAfterALineWhoseAnswerWasLostBooksEachLi
     const datastore::BookingDecisions decisions{.extendLoan = [](const platform::Question&) { return true; },
                                                 .takeFromHolder = [](const platform::Question&) { return true; },
                                                 .reserveBehindOthers = [](const platform::Question&) { return true; }};
-    const auto line = [](pos::Sale& sale) {
+    const auto line = [](pos::Sale& sale, const QString& price = QStringLiteral("2.50")) {
         ASSERT_TRUE(sale.add({.code = QStringLiteral("SR2"),
                               .description = QStringLiteral("Batteries"),
-                              .price = QStringLiteral("2.50"),
+                              .price = price,
                               .discount = QStringLiteral("0"),
                               .rate = QStringLiteral("0")}));
     };
@@ -324,15 +408,25 @@ TEST_P(LostAnswerTest, ASaleFinishedAgainAfterALineWhoseAnswerWasLostBooksEachLi
 
         pos::Sale sale;
         line(sale);
-        relay_->dropAtCommit(row.commit, row.drop, true);
+        // At another price: a line of its own.
+        if (row.twoLines) line(sale, QStringLiteral("2.00"));
+        relay_->dropAtCommit(row.commit, row.drop, row.serverAway);
         const pos::FinishOutcome first = pos::finishSale(sale, {.customer = QStringLiteral("U1")}, decisions);
         EXPECT_TRUE(relay_->dropped());
         relay_->refuseConnections(false);
         EXPECT_FALSE(first.finished());
-        EXPECT_TRUE(first.status.reason().startsWith(QStringLiteral("The transaction is not finished.\nBooked: "
-                                                                    "none\nNot booked: SR2: ") +
-                                                     unknown))
+        const QString lineTold = row.serverAway ? unknown
+                                                : QStringLiteral(
+                                                      "The booking of SR2 OUT to U1 could not be written: the "
+                                                      "connection to the database was lost before the database "
+                                                      "answered. Nothing has been changed.");
+        EXPECT_TRUE(first.status.reason().startsWith(QStringLiteral("The transaction is not finished.\nBooked: ") +
+                                                     (row.twoLines ? QStringLiteral("SR2") : QStringLiteral("none")) +
+                                                     QStringLiteral("\nNot booked: SR2: ") + lineTold))
             << first.status.reason().toStdString();
+        // One line's unit off the stock, or none.
+        const bool logged = row.twoLines || row.drop == Drop::AfterApplied || row.commit == 2;
+        EXPECT_EQ(logOf(QStringLiteral("SR2")).size(), logged ? 1 : 0);
         EXPECT_EQ(rows(init::logbase, QStringLiteral("select count(*) from transdata")),
                   QList<QStringList>{{QStringLiteral("0")}});
 

@@ -2,7 +2,9 @@
 // the counted kit check, deposits and withdrawals, location moves, and an import's batch. For each, with the answer
 // lost after the server applied the commit, with the commit never reaching the server, and with the server away until
 // the next attempt: what the desk says is what the server holds, and the next attempt applies nothing twice; a write
-// that no retry carries (a deposit or a link asked for again) is a new one, as the operator asked.
+// that no retry carries (a deposit or a link asked for again) is a new one, as the operator asked. A write that never
+// reached the server right after an identical one (two deposits of one amount in one minute) is told as not written,
+// at once, by a start or by the next attempt: it is found by its own mark, never by the rows of the other.
 #include "data/booking/RelayedBookingTest.h"
 
 #include "core/Init.h"
@@ -69,6 +71,12 @@ protected:
         // What the server holds after the next attempt where the first was written although the
         // desk could not tell: a write that no retry carries is a new one. Empty: `after`.
         QStringList afterRetry;
+        // The same write made just before it, answered (where the writer can make it again, and its
+        // rows would then be the same); nothing where it cannot.
+        std::function<void()> identical;
+        // What the server holds after that write, the lost one that never reached it, and the next
+        // attempt.
+        QStringList twice;
     };
 
     std::vector<Writer> writers() {
@@ -164,7 +172,9 @@ protected:
              .after = {QStringLiteral("10.00"), QStringLiteral("1")},
              .secondCommit = two,
              .retried = {QStringLiteral("This User now has 20.00 on deposit. Deposit accepted.")},
-             .afterRetry = {QStringLiteral("20.00"), QStringLiteral("2")}},
+             .afterRetry = {QStringLiteral("20.00"), QStringLiteral("2")},
+             .identical = [=] { std::ignore = moneyDesk(1, QStringLiteral("10")); },
+             .twice = {QStringLiteral("20.00"), QStringLiteral("2")}},
             {.name = "a withdrawal",
              .prepare =
                  [this] {
@@ -179,7 +189,9 @@ protected:
              .after = {QStringLiteral("7.00"), QStringLiteral("1")},
              .secondCommit = two,
              .retried = {QStringLiteral("This User now has 4.00 on deposit. Withdrawal accepted.")},
-             .afterRetry = {QStringLiteral("4.00"), QStringLiteral("2")}},
+             .afterRetry = {QStringLiteral("4.00"), QStringLiteral("2")},
+             .identical = [=] { std::ignore = moneyDesk(0, QStringLiteral("3")); },
+             .twice = {QStringLiteral("4.00"), QStringLiteral("2")}},
             {.name = "a location move",
              .prepare =
                  [this] {
@@ -206,7 +218,17 @@ protected:
              .next = QStringLiteral("location move"),
              .before = {QStringLiteral("<null>"), QStringLiteral("0")},
              .after = {QStringLiteral("LOC1"), QStringLiteral("1")},
-             .secondCommit = two},
+             .secondCommit = two,
+             // To LOC1 and on to LOC2 in the same second: its journal row is the lost one's.
+             .identical =
+                 [this] {
+                     addLocation(QStringLiteral("LOC2"), QStringLiteral("Barn"), QStringLiteral("Yard"));
+                     for (const QString& location : {QStringLiteral("LOC1"), QStringLiteral("LOC2")}) {
+                         typeIds(location, QStringLiteral("F1"));
+                         std::ignore = desk::dbchangelocation();
+                     }
+                 },
+             .twice = {QStringLiteral("LOC1"), QStringLiteral("2")}},
             {.name = "cancelling a reservation",
              .prepare =
                  [this] {
@@ -232,7 +254,14 @@ protected:
              .unknown = QStringLiteral("The removal of the reservation of W36 for U1 may or may not have been written: "
                                        "the connection to the database was lost before the database answered. "
                                        "Cancelling it again does no harm."),
-             .remembered = false},
+             .remembered = false,
+             // Nothing is left to remove: the lost one removed nothing either.
+             .identical =
+                 [this] {
+                     typeIds(QStringLiteral("U1"), QStringLiteral("W36"));
+                     std::ignore = desk::dbcancelreserveitem();
+                 },
+             .twice = {QStringLiteral("0")}},
             {.name = "linking a part to a kit",
              .prepare =
                  [this] {
@@ -253,7 +282,10 @@ protected:
              .before = {QStringLiteral("0")},
              .after = {QStringLiteral("1")},
              // A kit may need two of a part.
-             .afterRetry = {QStringLiteral("2")}},
+             .afterRetry = {QStringLiteral("2")},
+             .identical =
+                 [] { std::ignore = stock::attachComponent(QStringLiteral("K1"), QStringLiteral("P1"), false); },
+             .twice = {QStringLiteral("2")}},
             {.name = "a sale's transaction record",
              .prepare = [this] { record_.reset(); },
              // The sale finished again carries its record.
@@ -270,7 +302,11 @@ protected:
              .what = QStringLiteral("The transaction record of D7"),
              .next = QStringLiteral("finish of a sale"),
              .before = {QStringLiteral("0")},
-             .after = {QStringLiteral("1")}},
+             .after = {QStringLiteral("1")},
+             // The same number and details, as a sale whose record is written twice would leave.
+             .identical =
+                 [] { std::ignore = pos::addtransactiondetails(QStringLiteral("D7"), {QStringLiteral("Cash")}); },
+             .twice = {QStringLiteral("2")}},
         };
     }
 
@@ -304,19 +340,47 @@ TEST_P(LostAnswerWritersTest, WhatTheDeskSaysIsWhatTheServerHoldsAndTheNextAttem
         int commit;  // 1: the writer's first (the log's where there are two); 2: the record's after it
         Drop drop;
         bool serverAway = false;
+        bool identical = false;  // the same write made just before it
+        bool atStart = false;    // what was kept is looked up by a start, not by the next attempt
     };
     const Case cases[] = {
-        {"the answer lost after the server applied the commit", 1, Drop::AfterApplied},
-        {"the commit never reached the server", 1, Drop::BeforeSent},
-        {"the answer lost and the server away until the next attempt", 1, Drop::AfterApplied, true},
-        {"the connection lost before the record's commit, after the log's", 2, Drop::BeforeSent},
+        {.name = "the answer lost after the server applied the commit", .commit = 1, .drop = Drop::AfterApplied},
+        {.name = "the commit never reached the server", .commit = 1, .drop = Drop::BeforeSent},
+        {.name = "the answer lost and the server away until the next attempt",
+         .commit = 1,
+         .drop = Drop::AfterApplied,
+         .serverAway = true},
+        {.name = "the connection lost before the record's commit, after the log's",
+         .commit = 2,
+         .drop = Drop::BeforeSent},
+        {.name = "an identical write just before it, and its commit never reached the server",
+         .commit = 1,
+         .drop = Drop::BeforeSent,
+         .identical = true},
+        {.name = "an identical write just before it, its commit never sent, the server away until a start",
+         .commit = 1,
+         .drop = Drop::BeforeSent,
+         .serverAway = true,
+         .identical = true,
+         .atStart = true},
+        {.name = "an identical write just before it, its commit never sent, the server away until the next attempt",
+         .commit = 1,
+         .drop = Drop::BeforeSent,
+         .serverAway = true,
+         .identical = true},
     };
     for (const Writer& writer : writers()) {
         for (const Case& one : cases) {
             if (one.commit == 2 && !writer.secondCommit) continue;
+            if (one.identical && !writer.identical) continue;
             SCOPED_TRACE(std::string(writer.name) + ": " + one.name);
             startOver(writer);
             ASSERT_EQ(writer.held(), writer.before);
+            if (one.identical) {
+                writer.identical();
+                responder_.clear();
+            }
+            const QStringList before = writer.held();
             relay_->dropAtCommit(one.commit, one.drop, one.serverAway);
             const QStringList told = writer.act();
             EXPECT_TRUE(relay_->dropped());
@@ -339,7 +403,15 @@ TEST_P(LostAnswerWritersTest, WhatTheDeskSaysIsWhatTheServerHoldsAndTheNextAttem
             }
             // Where it is not known, the server may hold the log's part alone until the next attempt.
             if (!one.serverAway) {
-                EXPECT_EQ(writer.held(), reached ? writer.after : writer.before);
+                EXPECT_EQ(writer.held(), reached ? writer.after : before);
+            }
+            if (one.atStart) {
+                const platform::Status started = datastore::settleRememberedWrites();
+                EXPECT_EQ(started.messages(), writer.remembered
+                                                  ? QStringList{datastore::lookedUpWriteText(writer.what, false)}
+                                                  : QStringList());
+                EXPECT_EQ(writer.held(), before);
+                continue;
             }
 
             // The operator's next attempt, told what became of the first where it was not known.
@@ -348,10 +420,15 @@ TEST_P(LostAnswerWritersTest, WhatTheDeskSaysIsWhatTheServerHoldsAndTheNextAttem
             const QStringList again = writer.act();
             if (one.serverAway) {
                 EXPECT_EQ(again, writer.remembered
-                                     ? QStringList{datastore::lookedUpWriteText(writer.what, true)} + writer.retried
+                                     ? QStringList{datastore::lookedUpWriteText(writer.what, reached)} + writer.retried
                                      : writer.retried);
             }
-            EXPECT_EQ(writer.held(), one.serverAway && !writer.afterRetry.isEmpty() ? writer.afterRetry : writer.after);
+            if (one.identical) {
+                EXPECT_EQ(writer.held(), writer.twice);
+            } else {
+                EXPECT_EQ(writer.held(),
+                          one.serverAway && !writer.afterRetry.isEmpty() ? writer.afterRetry : writer.after);
+            }
         }
     }
 }

@@ -144,40 +144,96 @@ TEST_P(RecordChangeTest, AChangeStoppedBetweenItsJournalAndItsRecordIsCompletedO
     }
 }
 
-// A change whose mark cannot be shown to be missing is never made again on a guess: a deposit that
-// was complete, its pending row still there, whose table of marks a later version dropped, or that
-// was made again empty since, is told as may or may not and left as it is, at every start.
+// A change or a booking whose mark cannot be shown to be missing is never made again on a guess: a
+// deposit that was complete, its pending row still there, whose table of marks a later version
+// dropped, or that was made again empty since, is told as may or may not and left as it is, at every
+// start. A booking is marked beside bookeditems (which an earlier version empties of every row that
+// no pending row names, so that it keeps no witness) in changeditems too: a bookeditems made again
+// says nothing and applies nothing again.
 TEST_P(RecordChangeTest, AChangeWhoseMarkCannotBeShownMissingIsNeverMadeAgain) {
     struct Row {
         const char* name;
-        QString marks;      // the table of marks that goes
-        bool laterVersion;  // the users database is then a later version's
+        QStringList marks;  // the tables of marks that go
+        bool laterVersion;  // its database is then a later version's
         bool madeAgain;     // and it is made again, empty, as a start of this version makes it
         bool earlierDesks;  // the deposit was kept as an earlier version keeps it, in pendingitems
+        bool booking;       // SR2 booked out to U3 in place of the deposit
+        QStringList told;   // at each start
     };
-    const Row table[] = {
-        {"its table of marks dropped by a later version", QStringLiteral("changedusers"), true, false, false},
-        {"its table of marks made again empty", QStringLiteral("changedusers"), false, true, false},
-        {"an earlier version's deposit, its table of marks dropped by a later version", QStringLiteral("bookedusers"),
-         true, false, true},
-    };
-    const QString told = QStringLiteral(
+    const QStringList deposit{QStringLiteral(
         "The deposit of 5.00 for U3 may or may not be complete: whether it reached its record cannot be read, so it is "
-        "not completed. Check the record against the log.");
+        "not completed. Check the record against the log.")};
+    const Row table[] = {
+        {"its table of marks dropped by a later version",
+         {QStringLiteral("changedusers")},
+         true,
+         false,
+         false,
+         false,
+         deposit},
+        {"its table of marks made again empty", {QStringLiteral("changedusers")}, false, true, false, false, deposit},
+        {"an earlier version's deposit, its table of marks dropped by a later version",
+         {QStringLiteral("bookedusers")},
+         true,
+         false,
+         true,
+         false,
+         deposit},
+        {"a booking whose bookeditems is made again empty",
+         {QStringLiteral("bookeditems")},
+         false,
+         true,
+         false,
+         true,
+         {}},
+        {"a booking whose changeditems is made again empty",
+         {QStringLiteral("changeditems")},
+         false,
+         true,
+         false,
+         true,
+         {}},
+        {"a booking whose two tables of marks are made again empty",
+         {QStringLiteral("bookeditems"), QStringLiteral("changeditems")},
+         false,
+         true,
+         false,
+         true,
+         {QStringLiteral("The booking of SR2 OUT to U3 may or may not be complete: whether it reached its record "
+                         "cannot be read, so it is not completed. Check the record against the log.")}},
+    };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
+        const QString& database = row.booking ? init::itemsbase : init::userbase;
         // This version's databases again, with nothing pending.
-        ambrel::testing::execute(init::userbase, QStringLiteral("update schemaversion set version = ?"),
-                                 {databaseutils::kSchemaVersion});
+        for (const QString* part : {&init::itemsbase, &init::userbase}) {
+            ambrel::testing::execute(*part, QStringLiteral("update schemaversion set version = ?"),
+                                     {databaseutils::kSchemaVersion});
+        }
         ambrel::testing::setUpDatabases();
         datastore::PendingItems::reset();
-        for (const char* journal : {"depositlist", "pendingchanges"}) {
+        for (const char* journal : {"depositlist", "pendingchanges", "log", "curlist"}) {
             ambrel::testing::execute(init::logbase, QStringLiteral("delete from ") + QString::fromLatin1(journal));
         }
         ambrel::testing::execute(init::logbase, QStringLiteral("delete from pendingitems where booking <> 'sequence'"));
         ambrel::testing::execute(init::userbase, QStringLiteral("delete from users"));
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from items"));
         addUser(QStringLiteral("U3"));
-        if (row.earlierDesks) {
+        addItem(QStringLiteral("SR2"), QStringLiteral("IN"), QStringLiteral("5"));
+        const auto held = [&] {
+            return row.booking
+                       ? QStringList{itemColumn(QStringLiteral("SR2"), QStringLiteral("itemfield29")),
+                                     rows(init::logbase, QStringLiteral("select count(*) from log")).value(0).value(0)}
+                       : money();
+        };
+        if (row.booking) {
+            typeIds(QStringLiteral("U3"), QStringLiteral("SR2"));
+            ASSERT_TRUE(desk::dbbookout(desk::kBookingPage));
+            // Its pending row stays until the next booking.
+            ASSERT_EQ(rows(init::logbase, QStringLiteral("select count(*) from pendingitems where booking <> "
+                                                         "'sequence'")),
+                      QList<QStringList>{{QStringLiteral("1")}});
+        } else if (row.earlierDesks) {
             // What a deposit of that version leaves: its journal row, the balance, its pending row.
             ambrel::testing::execute(init::logbase,
                                      QStringLiteral("insert into depositlist (date, time, userid, units) values "
@@ -191,29 +247,35 @@ TEST_P(RecordChangeTest, AChangeWhoseMarkCannotBeShownMissingIsNeverMadeAgain) {
         } else {
             changeBalance(1, QStringLiteral("5"));
         }
-        ASSERT_EQ(money(), (QStringList{QStringLiteral("5.00"), QStringLiteral("1")}));
-        ambrel::testing::execute(init::userbase, QStringLiteral("drop table ") + row.marks);
+        const QStringList written = row.booking ? QStringList{QStringLiteral("4"), QStringLiteral("1")}
+                                                : QStringList{QStringLiteral("5.00"), QStringLiteral("1")};
+        ASSERT_EQ(held(), written);
+        for (const QString& marks : row.marks)
+            ambrel::testing::execute(database, QStringLiteral("drop table ") + marks);
         if (row.laterVersion) {
-            ambrel::testing::execute(init::userbase, QStringLiteral("update schemaversion set version = ?"),
+            ambrel::testing::execute(database, QStringLiteral("update schemaversion set version = ?"),
                                      {databaseutils::kSchemaVersion + 1});
         }
-        if (row.madeAgain) std::ignore = databaseutils::dbcreatetablesB(init::userbase, row.marks);
+        for (const QString& marks : row.marks) {
+            if (row.madeAgain) std::ignore = databaseutils::dbcreatetablesB(database, marks);
+        }
 
         // A start, and the one after it.
         for (int start = 0; start < 2; ++start) {
             datastore::PendingItems::reset();
-            EXPECT_EQ(datastore::PendingItems::settle().messages(), QStringList{told});
-            EXPECT_EQ(money(), (QStringList{QStringLiteral("5.00"), QStringLiteral("1")}));
+            EXPECT_EQ(datastore::PendingItems::settle().messages(), row.told);
+            EXPECT_EQ(held(), written);
         }
         if (row.laterVersion) {
             // Nothing of the later version's database was shaped.
-            EXPECT_EQ(rows(init::userbase, QStringLiteral("select count(*) from schemaversion where version = ?"),
+            EXPECT_EQ(rows(database, QStringLiteral("select count(*) from schemaversion where version = ?"),
                            {databaseutils::kSchemaVersion + 1})
                           .size(),
                       1);
-            databaseutils::OpenDatabase users(init::userbase);
+            databaseutils::OpenDatabase users(database);
             ASSERT_TRUE(users);
-            EXPECT_FALSE(databaseutils::datasqlselect(*users, QStringLiteral("select * from ") + row.marks).ok());
+            EXPECT_FALSE(
+                databaseutils::datasqlselect(*users, QStringLiteral("select * from ") + row.marks.first()).ok());
         }
     }
 }

@@ -29,6 +29,7 @@
 namespace {
 
 using namespace ambrel;
+using namespace Qt::StringLiterals;
 using ambrel::testing::Backend;
 using ambrel::testing::BookingTest;
 using ambrel::testing::execute;
@@ -365,6 +366,47 @@ TEST_P(TwoDesksTest, TwoDesksReservingAtOnceNeverBothFindTheQueueEmpty) {
     }
     EXPECT_TRUE(rows(init::logbase, QStringLiteral("select userid from reservelist")).isEmpty());
     std::cout << "reservations asked about while the other desk's stood: " << asked << std::endl;
+}
+
+// Two desks make deposits, moves, links of parts and their removal and transaction records at once,
+// each leaving its mark in the log in its own transaction: none waits on the other's mark, every
+// write goes through, and each desk leaves no more than the mark of its last write.
+TEST_P(TwoDesksTest, JournalledWritesOfTwoDesksAtOnceEachGoThroughAndLeaveNoMarkBehind) {
+    addItem(QStringLiteral("K1"));
+    addLocation(QStringLiteral("LA"), QStringLiteral("Shed"), QStringLiteral("Yard"));
+    addLocation(QStringLiteral("LB"), QStringLiteral("Barn"), QStringLiteral("Yard"));
+    for (const QString& desk : {QStringLiteral("A"), QStringLiteral("B")}) {
+        addDeskUser(desk);
+        addItem(QStringLiteral("J") + desk);
+        addItem(QStringLiteral("P") + desk);
+    }
+    constexpr int kRounds = 60;
+    std::vector<std::unique_ptr<QProcess>> children;
+    const std::vector<Desk> desks = {{.name = QStringLiteral("A")}, {.name = QStringLiteral("B")}};
+    for (const Desk& desk : desks) children.push_back(startDesk(desk, QStringLiteral("journals"), kRounds));
+    for (auto& child : children) {
+        child->write("go\n");
+        EXPECT_TRUE(child->waitForBytesWritten(10000));
+    }
+    for (std::size_t n = 0; n < children.size(); ++n) {
+        EXPECT_TRUE(children[n]->waitForFinished(240000));
+        EXPECT_EQ(children[n]->exitCode(), 0) << children[n]->readAllStandardError().toStdString();
+        const QStringList report = reportOf(desks[n]);
+        EXPECT_EQ(report, QStringList(kRounds, QStringLiteral("round written"))) << report.join(u'\n').toStdString();
+        const QString user = QStringLiteral("U") + desks[n].name;
+        EXPECT_EQ(rows(init::userbase, QStringLiteral("select userfield24 from users where userfield0 = ?"), {user}),
+                  (QList<QStringList>{{QStringLiteral("%1.00").arg(kRounds)}}));
+        EXPECT_EQ(rows(init::logbase, QStringLiteral("select count(*) from depositlist where userid = ?"), {user}),
+                  (QList<QStringList>{{QString::number(kRounds)}}));
+    }
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select count(*) from loclist")),
+              (QList<QStringList>{{QString::number(2 * kRounds)}}));
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select count(*) from complist")), (QList<QStringList>{{u"0"_s}}));
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select count(*) from transdata")),
+              (QList<QStringList>{{QString::number(2 * kRounds)}}));
+    // Where a commit can go unanswered each desk's last write leaves its mark for its next one.
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select count(*) from logmarks")),
+              (QList<QStringList>{{backend() == Backend::Embedded ? u"0"_s : u"2"_s}}));
 }
 
 // Book Multiples' quantity row shown at two desks: each round item R3 is out to UH, and desk A

@@ -170,7 +170,7 @@ TEST_P(DumpRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImport
             "written\n"
             "%3: log 2 rows written; transdata 1 row written; curlist 1 row written; loclist 1 row "
             "written; complist 1 row written; reservelist 1 row written; depositlist 2 rows written; pendingitems 0 "
-            "rows written; dispnumber 0 rows written; pendingchanges 0 rows written\n"
+            "rows written; dispnumber 0 rows written; pendingchanges 0 rows written; logmarks 0 rows written\n"
             "%4: locations 1 row written; Pictures 0 rows written")
             .arg(init::itemsbase, init::userbase, init::logbase, init::locbase);
     ASSERT_EQ(responder_.messages(), QStringList{dumped});
@@ -189,7 +189,7 @@ TEST_P(DumpRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImport
             "%2: users 2 rows imported; %6 1 row imported; bookedusers 0 rows imported; changedusers 0 rows imported\n"
             "%3: log 2 rows imported; transdata 1 row imported; curlist 1 row imported; loclist 1 row imported; "
             "complist 1 row imported; reservelist 1 row imported; depositlist 2 rows imported; pendingitems 0 rows "
-            "imported; dispnumber 0 rows imported; pendingchanges 0 rows imported\n"
+            "imported; dispnumber 0 rows imported; pendingchanges 0 rows imported; logmarks 0 rows imported\n"
             "%4: locations 1 row imported; %7 0 rows imported")
             .arg(init::itemsbase, init::userbase, init::logbase, init::locbase, picturesInto(0, dialect),
                  picturesInto(1, dialect), picturesInto(2, dialect));

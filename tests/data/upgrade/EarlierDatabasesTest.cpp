@@ -44,9 +44,9 @@ using namespace Qt::StringLiterals;
 const QString kEarlier = QStringLiteral(AMBREL_EARLIER_DATABASES);
 
 // The versions whose databases are kept, what they lacked of this version's tables, the schema
-// version they kept, and a change that a start makes to them. All of them kept the till's amounts
-// narrower, which a start widens on a back end that keeps declared widths (the embedded files keep
-// none).
+// version they kept, and a change that a start makes to them. All but the last kept the till's
+// amounts narrower, which a start widens on a back end that keeps declared widths (the embedded
+// files keep none).
 struct EarlierVersion {
     QString commit;
     const char* lacked;
@@ -54,9 +54,12 @@ struct EarlierVersion {
     QString made;
     // The order of arrival that its reservation of I1 was given.
     QString arrival;
+    bool narrowAmounts = true;
 };
 const QStringList kWidened{u"widened log.price to 20"_s, u"widened log.discount to 20"_s, u"widened log.tax to 20"_s};
-const std::array<EarlierVersion, 3> kEarlierVersions{{
+const std::array<EarlierVersion, 4> kEarlierVersions{{
+    {u"d8cb171"_s, "the writes' own marks in the log and the witness of a booking's pending row", 4,
+     u"made the table logmarks"_s, u"1"_s, false},
     {u"16da293"_s, "the record changes' own table, which kept them in pendingitems, their marks and the till's widths",
      2, u"made the table pendingchanges"_s, u"1"_s},
     {u"404c304"_s, "the reservations' order of arrival, the till's widths and the schema version", 0,
@@ -248,7 +251,7 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
             EXPECT_EQ(told.filter(version.made).size(), 1) << told.join(u'\n').toStdString();
             EXPECT_EQ(told.filter(u"where this version keeps"_s), QStringList());
             for (const QString& change : kWidened) {
-                if (backend() == Backend::Embedded) break;
+                if (backend() == Backend::Embedded || !version.narrowAmounts) break;
                 EXPECT_EQ(told.filter(change).size(), 1) << change.toStdString() << "\n"
                                                          << told.join(u'\n').toStdString();
             }

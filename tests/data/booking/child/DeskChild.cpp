@@ -23,6 +23,10 @@
 //   from stock, "failed <message>".
 // reserve: the desk's user reserves item R2, answering No when others wait, then cancels it. Report
 //   lines: "reserved <rows of R2 right after>", "asked", "failed <message>".
+// journals: the writes with a journal row besides the bookings, each leaving its mark in the log:
+//   a deposit of 1 for the desk's user, a move of its item J<desk> to the other of LA and LB, a
+//   link of its part P<desk> to kit K1 and its removal, and a transaction record, `rounds` times.
+//   Report lines: "round written", "failed <message>".
 // takeback: one round at each "go" line of the parent: the desk books item R3 in with Book
 //   Multiples' quantity row shown (a quantity of 1), answering Yes to the holder question; desk B
 //   with the item's ID alone, any other desk under its user. It says "done" when the round's line is
@@ -47,11 +51,15 @@
 #include "data/booking/BookIn.h"
 #include "data/booking/BookOut.h"
 #include "data/booking/BookingRecords.h"
+#include "data/booking/LocationMove.h"
 #include "data/booking/LostAnswers.h"
+#include "data/booking/MoneyBox.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/Reservations.h"
 #include "data/booking/UnsettledWrites.h"
+#include "data/booking/WriteMarks.h"
 #include "platform/Numbers.h"
+#include "pos/SaleFinish.h"
 #include "stock/Components.h"
 #include "stock/MarkedWrites.h"
 #include "stock/StockCounts.h"
@@ -266,12 +274,37 @@ void reservations(const QString& desk, int rounds) {
     }
 }
 
+void journals(const QString& desk, int rounds) {
+    const QString user = QStringLiteral("U") + desk;
+    const QString item = QStringLiteral("J") + desk;
+    const QString part = QStringLiteral("P") + desk;
+    for (int round = 0; round < rounds; ++round) {
+        QThread::msleep(QRandomGenerator::global()->bounded(3));
+        const QStringList failed = [&] {
+            QStringList failures;
+            const auto note = [&](const platform::Status& status) {
+                if (!status.ok() || !status.messages().isEmpty()) failures << status.reason();
+            };
+            const datastore::MoneyBoxOutcome paid = datastore::dbwithdraw(user, QStringLiteral("1"), true);
+            if (!paid.ok()) failures << paid.status.reason();
+            note(
+                datastore::dbchangelocation(round % 2 == 0 ? QStringLiteral("LA") : QStringLiteral("LB"), item).status);
+            note(stock::attachComponent(QStringLiteral("K1"), part, false).status);
+            note(stock::attachComponent(QStringLiteral("K1"), part, true).status);
+            note(pos::addtransactiondetails(desk + QString::number(round), {user}));
+            return failures;
+        }();
+        tell(failed.isEmpty() ? QStringLiteral("round written") : QStringLiteral("failed ") + failed.join(u'|'));
+    }
+}
+
 void start(const QString& file) {
     const auto told = [](const platform::Status& status) {
         for (const QString& message : status.messages()) tell(QStringLiteral("told ") + message);
     };
     told(datastore::PendingItems::settle());
     told(datastore::settleRememberedWrites());
+    datastore::removeSettledWriteMarks();
     stock::removeSettledMarks();
     if (file.isEmpty()) return;
     const platform::Result<stock::CountReport> counted = stock::applyCounts(file, stock::CountDirection::Add, {});
@@ -412,6 +445,8 @@ int main(int argc, char** argv) {
         kits(desk, rounds);
     } else if (mode == u"reserve") {
         reservations(desk, rounds);
+    } else if (mode == u"journals") {
+        journals(desk, rounds);
     } else if (mode == u"takeback") {
         takeBack(desk, rounds);
     } else if (mode == u"return") {

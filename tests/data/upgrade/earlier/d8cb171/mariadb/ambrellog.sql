@@ -1,0 +1,158 @@
+/*M!999999\- enable the sandbox mode */ 
+/*!40101 SET @saved_cs_client     = @@character_set_client */;
+/*!40101 SET character_set_client = utf8mb4 */;
+CREATE TABLE `complist` (
+  `date` varchar(10) DEFAULT NULL,
+  `time` varchar(10) DEFAULT NULL,
+  `seconds` varchar(15) DEFAULT NULL,
+  `masteritemid` varchar(50) DEFAULT NULL,
+  `itemid` varchar(50) DEFAULT NULL,
+  `username` varchar(90) DEFAULT NULL,
+  `itename` varchar(90) DEFAULT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+/*!40101 SET character_set_client = @saved_cs_client */;
+/*!40101 SET @saved_cs_client     = @@character_set_client */;
+/*!40101 SET character_set_client = utf8mb4 */;
+CREATE TABLE `curlist` (
+  `date` varchar(10) DEFAULT NULL,
+  `time` varchar(10) DEFAULT NULL,
+  `seconds` varchar(15) DEFAULT NULL,
+  `itemid` varchar(50) DEFAULT NULL,
+  `userid` varchar(50) DEFAULT NULL,
+  `username` varchar(90) DEFAULT NULL,
+  `status` varchar(3) DEFAULT NULL,
+  `dispnum` varchar(30) DEFAULT NULL,
+  `units` int(11) DEFAULT NULL,
+  `serial` varchar(50) DEFAULT NULL,
+  KEY `curlist_item_user` (`itemid`,`userid`),
+  KEY `curlist_user` (`userid`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+/*!40101 SET character_set_client = @saved_cs_client */;
+INSERT INTO `curlist` VALUES
+('28/12/2026','06:41','01/01/2030','I1','U1','','OUT','1',1,'');
+/*!40101 SET @saved_cs_client     = @@character_set_client */;
+/*!40101 SET character_set_client = utf8mb4 */;
+CREATE TABLE `depositlist` (
+  `date` varchar(10) DEFAULT NULL,
+  `time` varchar(10) DEFAULT NULL,
+  `userid` varchar(50) DEFAULT NULL,
+  `units` double DEFAULT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+/*!40101 SET character_set_client = @saved_cs_client */;
+INSERT INTO `depositlist` VALUES
+('28/12/2026','06:41','U1',10);
+/*!40101 SET @saved_cs_client     = @@character_set_client */;
+/*!40101 SET character_set_client = utf8mb4 */;
+CREATE TABLE `dispnumber` (
+  `prefix` varchar(30) DEFAULT NULL,
+  `body` varchar(30) DEFAULT NULL,
+  UNIQUE KEY `dispnumber_prefix` (`prefix`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+/*!40101 SET character_set_client = @saved_cs_client */;
+INSERT INTO `dispnumber` VALUES
+('','3');
+/*!40101 SET @saved_cs_client     = @@character_set_client */;
+/*!40101 SET character_set_client = utf8mb4 */;
+CREATE TABLE `loclist` (
+  `date` varchar(10) DEFAULT NULL,
+  `time` varchar(10) DEFAULT NULL,
+  `seconds` varchar(15) DEFAULT NULL,
+  `itemid` varchar(50) DEFAULT NULL,
+  `locid` varchar(50) DEFAULT NULL,
+  `username` varchar(90) DEFAULT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+/*!40101 SET character_set_client = @saved_cs_client */;
+INSERT INTO `loclist` VALUES
+('28/12/2026','06:41','3881284896','I3','L1','Store,Shelf 1');
+/*!40101 SET @saved_cs_client     = @@character_set_client */;
+/*!40101 SET character_set_client = utf8mb4 */;
+CREATE TABLE `log` (
+  `date` varchar(10) DEFAULT NULL,
+  `time` varchar(10) DEFAULT NULL,
+  `seconds` varchar(15) DEFAULT NULL,
+  `itemid` varchar(50) DEFAULT NULL,
+  `userid` varchar(50) DEFAULT NULL,
+  `username` varchar(90) DEFAULT NULL,
+  `status` varchar(100) DEFAULT NULL,
+  `dispnum` varchar(30) DEFAULT NULL,
+  `units` int(11) DEFAULT NULL,
+  `price` varchar(20) DEFAULT NULL,
+  `discount` varchar(20) DEFAULT NULL,
+  `tax` varchar(20) DEFAULT NULL,
+  `serial` varchar(50) DEFAULT NULL,
+  `linetax` varchar(20) DEFAULT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+/*!40101 SET character_set_client = @saved_cs_client */;
+INSERT INTO `log` VALUES
+('28/12/2026','06:41','3881284896','I1','U1','','OUT','1',1,'0','0','0','','0.00'),
+('28/12/2026','06:41','3881284896','I2','U2','','OUT','2',1,'0','0','0','','0.00'),
+('28/12/2026','06:41','3881284896','I2','U2','','IN','3',1,NULL,NULL,NULL,'',NULL);
+/*!40101 SET @saved_cs_client     = @@character_set_client */;
+/*!40101 SET character_set_client = utf8mb4 */;
+CREATE TABLE `pendingchanges` (
+  `token` varchar(40) DEFAULT NULL,
+  `seq` int(11) DEFAULT NULL,
+  `recordid` varchar(50) DEFAULT NULL,
+  `kind` varchar(3) DEFAULT NULL,
+  `detail` text DEFAULT NULL,
+  `witness` varchar(40) DEFAULT NULL,
+  UNIQUE KEY `pendingchanges_token` (`token`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+/*!40101 SET character_set_client = @saved_cs_client */;
+INSERT INTO `pendingchanges` VALUES
+('teb66d28a-b07e-4a30-b723-2ec446736e5c',4,'U1','BAL','{\"amount\":\"10.00\"}','w186e29d8-528a-465d-be31-8295d40ede29'),
+('t11849bf2-69c0-493e-aa23-33451f11b85a',5,'I3','LOC','{\"location\":\"L1\"}','wb69e4f3c-e7d7-4616-b191-4289042e9087');
+/*!40101 SET @saved_cs_client     = @@character_set_client */;
+/*!40101 SET character_set_client = utf8mb4 */;
+CREATE TABLE `pendingitems` (
+  `booking` varchar(40) DEFAULT NULL,
+  `itemid` varchar(50) DEFAULT NULL,
+  `userid` varchar(50) DEFAULT NULL,
+  `direction` varchar(3) DEFAULT NULL,
+  `itembefore` text DEFAULT NULL,
+  `itemafter` text DEFAULT NULL,
+  `seq` int(11) DEFAULT NULL,
+  UNIQUE KEY `pendingitems_booking` (`booking`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+/*!40101 SET character_set_client = @saved_cs_client */;
+INSERT INTO `pendingitems` VALUES
+('sequence',NULL,NULL,NULL,NULL,NULL,5);
+/*!40101 SET @saved_cs_client     = @@character_set_client */;
+/*!40101 SET character_set_client = utf8mb4 */;
+CREATE TABLE `reservelist` (
+  `date` varchar(10) DEFAULT NULL,
+  `time` varchar(10) DEFAULT NULL,
+  `seconds` varchar(15) DEFAULT NULL,
+  `itemid` varchar(50) DEFAULT NULL,
+  `userid` varchar(50) DEFAULT NULL,
+  `username` varchar(90) DEFAULT NULL,
+  `status` varchar(3) DEFAULT NULL,
+  `dispnum` varchar(30) DEFAULT NULL,
+  `units` int(11) DEFAULT NULL,
+  `arrival` int(11) DEFAULT NULL,
+  KEY `reservelist_item` (`itemid`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+/*!40101 SET character_set_client = @saved_cs_client */;
+INSERT INTO `reservelist` VALUES
+('28/12/2026','06:41','3881284896','I1','U2','Ms Ann, Lee','Res','0',1,1);
+/*!40101 SET @saved_cs_client     = @@character_set_client */;
+/*!40101 SET character_set_client = utf8mb4 */;
+CREATE TABLE `schemaversion` (
+  `part` varchar(20) NOT NULL,
+  `version` int(11) DEFAULT NULL,
+  PRIMARY KEY (`part`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+/*!40101 SET character_set_client = @saved_cs_client */;
+INSERT INTO `schemaversion` VALUES
+('log',4);
+/*!40101 SET @saved_cs_client     = @@character_set_client */;
+/*!40101 SET character_set_client = utf8mb4 */;
+CREATE TABLE `transdata` (
+  `dispnum` varchar(30) DEFAULT NULL,
+  `data1` varchar(255) DEFAULT NULL,
+  `data2` varchar(255) DEFAULT NULL,
+  `data3` varchar(255) DEFAULT NULL,
+  `data4` varchar(255) DEFAULT NULL,
+  `data` text DEFAULT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+/*!40101 SET character_set_client = @saved_cs_client */;
