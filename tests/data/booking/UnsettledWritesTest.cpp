@@ -180,7 +180,12 @@ TEST_P(UnsettledWritesTest, WhatADeskPromisedIsLookedUpAfterARestartAndNoOtherDe
     EXPECT_EQ(itemColumn(QStringLiteral("S2"), QStringLiteral("itemfield29")), QStringLiteral("9"));
     EXPECT_EQ(rows(init::userbase, QStringLiteral("select userfield24 from users where userfield0 = 'U3'")),
               QList<QStringList>{{QStringLiteral("10.00")}});
-    EXPECT_EQ(marksOf(desk), 0);
+    // The count's mark went with the run that took it up. The deposit's waits for this desk's own
+    // next start: the desk started again beside this one, which still runs, took a prefix of its own,
+    // and a desk removes only its own marks.
+    EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select count(*) from stockmarks where mark like ?"), {desk + u'%'}),
+              QList<QStringList>{{QStringLiteral("0")}});
+    EXPECT_EQ(marksOf(desk), 1);
 
     // Nothing is left to look up, or to tell twice.
     EXPECT_EQ(restart(), QStringList());
