@@ -17,6 +17,7 @@ constexpr std::array kSources = {
                      .stockAsText = true,
                      .numbersBookOuts = false,
                      .dueBackBox = false,
+                     .namesUser = true,
                      .namesHolder = false},
 };
 
