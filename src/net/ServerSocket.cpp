@@ -306,13 +306,12 @@ ServerSocket::Victim ServerSocket::victim(const QHostAddress& peer, qint64 now, 
         // An answer is not compared before its client could have acknowledged any of it, nor once
         // it has gone.
         const bool judged = !lingers && now >= kept.countedFrom;
-        // Over a second at least, so that what a new answer earned at once (its client's buffers
-        // filling) does not make it look faster than a client that keeps taking.
-        const qint64 counted = held.served != nullptr && held.served->requestWasRead()
-                                   ? std::max<qint64>(ServedSocket::kGraceMilliseconds, now - kept.countedFrom)
-                                   : std::max<qint64>(1, now - kept.countedFrom);
-        const double pace = double(kept.keptUntil - kept.countedFrom) / double(counted);
-        if (held.peer == peer && judged) peersSlowest = std::min(peersSlowest, pace);
+        const double pace =
+            double(kept.keptUntil - kept.countedFrom) / double(std::max<qint64>(1, now - kept.countedFrom));
+        const bool answering = held.served == nullptr || held.served->requestWasRead();
+        // How fast a peer goes its answers say: a request may still be on its way, or wait for the
+        // server to read it.
+        if (held.peer == peer && judged && answering) peersSlowest = std::min(peersSlowest, pace);
         if (!mayClose(held)) continue;
         if (kept.keptUntil < closingKept && !passOver(held)) {
             chosen.held = &held;

@@ -39,9 +39,9 @@ class TurnedAway;
 // longest (ServedSocket::pace); else by closing one of the slowest: of the connections whose pace
 // (how far ahead of the minimum rate, for its age) is within a factor of two of the slowest, the
 // one least ahead of the peer holding the most, when that peer holds more places than the
-// newcomer's or every connection of the newcomer's peer goes faster. An answer is compared only
-// once its client could have acknowledged some of it (ServedSocket::judged), and one that has gone
-// and waits for its client to close weighs against no peer. So a connection taking its
+// newcomer's or every answer of the newcomer's peer goes faster. An answer is compared only once
+// its client could have acknowledged some of it (ServedSocket::Pace::countedFrom), and one that has
+// gone and waits for its client to close weighs against no peer. So a connection taking its
 // answer far above the minimum rate is never closed while a slower one is open, and no crowd, from
 // however many addresses, keeps a new peer out. Never a connection whose handler runs; nor, while
 // another may go, one whose request has come and waits to be read (its wait is the server's). A

@@ -1,5 +1,6 @@
 #include "sharing/FarMachine.h"
 
+#include "sharing/LocalNetwork.h"
 #include "support/WaitFor.h"
 
 #include <QFileInfo>
@@ -93,15 +94,8 @@ void FarMachine::inside(const std::function<void()>& make) const {
 }
 
 bool FarMachine::run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        unavailable_ =
-            u"%1 %2: %3%4"_s.arg(program, arguments.join(u' '), QString::fromLocal8Bit(process.readAllStandardError()),
-                                 process.errorString());
-        return false;
-    }
-    return true;
+    unavailable_ = runNetworkTool(program, arguments);
+    return unavailable_.isEmpty();
 }
 
 bool FarMachine::start(QProcess& process, const QString& program, const QStringList& arguments) {
