@@ -137,6 +137,7 @@ struct FiveAtOnce {
     static constexpr qint64 kBytesPerSecond = 200 * 1024;
     int whole = 0;
     int asked = 0;
+    int busy = 0;  // answered that the server was busy (503)
     std::vector<double> seconds;
     QString crowd;
 };
@@ -197,6 +198,7 @@ FiveAtOnce takeFiveAtOnce(quint16 port, const FiveFrom& where = {}) {
             // Whatever headers the server sends, the picture whole after them.
             const qsizetype body = reader.received.indexOf("\r\n\r\n") + 4;
             ++taken.asked;
+            taken.busy += reader.received.startsWith("HTTP/1.1 503");
             taken.whole += reader.received.startsWith("HTTP/1.1 200") && body >= 4 &&
                            QByteArrayView(reader.received).sliced(body) == kFivePicture;
         }
@@ -524,18 +526,19 @@ void WebServerUnderPacedReaders(benchmark::State& state) {
                                                       [&] { return takeFiveAtOnce(nginxPort, acrossTheLink(*far)); });
         }
         std::printf(
-            "five at once under paced readers at a limit of 1,024: %d of %d whole, median round %.1f s%s; "
+            "five at once under paced readers at a limit of 1,024: %d of %d whole (%d busy), median round %.1f s%s; "
             "nginx %d of %d whole, median round %.1f s%s\n",
-            oursFive.whole, oursFive.asked, median(oursFive.seconds), qPrintable(oursFive.crowd), theirsFive.whole,
-            theirsFive.asked, median(theirsFive.seconds), qPrintable(theirsFive.crowd));
+            oursFive.whole, oursFive.asked, oursFive.busy, median(oursFive.seconds), qPrintable(oursFive.crowd),
+            theirsFive.whole, theirsFive.asked, median(theirsFive.seconds), qPrintable(theirsFive.crowd));
         bench::report("A client taking five answers at once under paced readers at a limit of 1,024: its answers whole",
                       oursFive.whole, " of 20", bench::atLeast(FiveAtOnce::kRounds * FiveAtOnce::kAtOnce));
         if (far) {
             std::printf(
                 "five at once across a link of %d ms each way under paced readers at a limit of 1,024: %d of %d "
-                "whole, median round %.1f s%s; nginx %d of %d whole, median round %.1f s%s\n",
-                kLinkMilliseconds, oursFar.whole, oursFar.asked, median(oursFar.seconds), qPrintable(oursFar.crowd),
-                theirsFar.whole, theirsFar.asked, median(theirsFar.seconds), qPrintable(theirsFar.crowd));
+                "whole (%d busy), median round %.1f s%s; nginx %d of %d whole, median round %.1f s%s\n",
+                kLinkMilliseconds, oursFar.whole, oursFar.asked, oursFar.busy, median(oursFar.seconds),
+                qPrintable(oursFar.crowd), theirsFar.whole, theirsFar.asked, median(theirsFar.seconds),
+                qPrintable(theirsFar.crowd));
             bench::report(
                 "A client across a link of 200 ms each way taking five answers at once under paced readers at a "
                 "limit of 1,024: its answers whole",
