@@ -323,7 +323,7 @@ ServerSocket::Victim ServerSocket::victim(const QHostAddress& peer, qint64 now, 
     }
     if (chosen.held != nullptr) return chosen;
     // Else one of the slowest: of the peer holding the most, to a newcomer whose peer holds fewer,
-    // or whose every connection goes faster (a browser taking several answers at once).
+    // or whose every answer goes faster (a browser taking several answers at once).
     const auto holding = [&](const QHostAddress& network) { return perAddress_.value(network) - gone.value(network); };
     const int holds = holding(peer);
     const bool peerGoesFaster = peersSlowest >= kAlikePace * slowest;
