@@ -2,14 +2,17 @@
 // - static files (a 100 KB page, a 1 MB picture) to wrk with 100 connections from 100 loopback
 //   addresses, against nginx serving the same folder with one worker (goal: at least 0.25 of its
 //   throughput, the median of seven pairs of two-second runs); the servers keep the program's limits;
-// - a web booking's request-to-reply time against calling the web entry point in the process
-//   (goal: at most 2 times), the median of repeated pairs of turns of 20 bookings;
+// - a web booking's round trip as a browser makes it (the POST, then the page its answer sends the
+//   browser to) against the same two steps without the POST's road: the web entry point called in
+//   the process, then the same page asked for (goal: at most 2 times), the median of repeated pairs
+//   of turns of 20 bookings;
 // - a 100-row window of the IP share at rows 1 and 99,901 of 100,000 items, request to reply,
 //   against the same statement with LIMIT/OFFSET on a connection to the same file that is already
 //   open, its rows read into the same reply text (goal: at most 2 times), the median of repeated
 //   pairs of ten of each;
-// - 100 clients booking different items for 30 seconds: every request answered, every booking
-//   logged exactly once, every item's status as its last booking left it.
+// - 100 clients booking different items for 30 seconds, each going on to the page its answer sends
+//   it to: every request answered (the load ends once every booking under way has its page), every
+//   booking logged exactly once, every item's status as its last booking left it.
 #include "EmbeddedDatabases.h"
 #include "FreePort.h"
 #include "Goals.h"
@@ -42,6 +45,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -244,6 +248,10 @@ QByteArray bookingPost(const QString& action, const QString& item) {
     return "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
+// The answering page for a mark no longer kept: as long to make and send as the page a booking's
+// answer sends the browser to.
+const QByteArray kForgottenPage = "GET /answer.html?booking=0 HTTP/1.1\r\nHost: x\r\n\r\n";
+
 // The request for the page that the answer to a post sends the browser to (its Location).
 QByteArray resultRequest(const QByteArray& reply) {
     const qsizetype at = reply.indexOf("\r\nLocation: ");
@@ -252,8 +260,9 @@ QByteArray resultRequest(const QByteArray& reply) {
     return "GET " + reply.mid(from, reply.indexOf("\r\n", from) - from) + " HTTP/1.1\r\nHost: x\r\n\r\n";
 }
 
-// A pair is a turn of 20 bookings of B1 out and in by POST (and the page it is sent to), and 20 by
-// the entry point; both leave B1 in.
+// A pair is a turn of 20 bookings of B1 out and in by POST and the page it is sent to, and 20 by the
+// entry point each followed by a request for the same page (its outcome no longer kept, it says
+// so): the same two requests' work but the POST's own road. Both leave B1 in.
 void WebBookingRoundTrip(benchmark::State& state) {
     constexpr int kTurn = 20;
     for (auto _ : state) {
@@ -283,6 +292,8 @@ void WebBookingRoundTrip(benchmark::State& state) {
                                                                          mainmod::defaultDueBackText(), message)
                                                : datastore::webdbbookin(QStringLiteral("U1"), QStringLiteral("B1"), {},
                                                                         message));
+                        answered = answered &&
+                                   exchange(servers().web.listeningPort(), kForgottenPage).contains("HTTP/1.1 200");
                     }
                 });
             });
@@ -293,13 +304,15 @@ void WebBookingRoundTrip(benchmark::State& state) {
         state.counters["post_ms"] = post * 1000;
         state.counters["direct_ms"] = direct * 1000;
         state.counters["ratio"] = pairs.ratio().median;
-        gSummary << QStringLiteral("web booking: %1 ms a POST, %2 ms a direct call (medians of %3 turns of %4)")
+        gSummary << QStringLiteral(
+                        "web booking: %1 ms a POST and its page, %2 ms a direct call and the page (medians of %3 "
+                        "turns of %4)")
                         .arg(post * 1000, 0, 'f', 2)
                         .arg(direct * 1000, 0, 'f', 2)
                         .arg(pairs.ratio().count)
                         .arg(kTurn);
-        gGoals.add("A web booking's request to reply / the entry point called in the process", pairs.ratio(),
-                   bench::atMost(2));
+        gGoals.add("A web booking's POST and its page / the entry point called in the process and the page",
+                   pairs.ratio(), bench::atMost(2));
     }
 }
 BENCHMARK(WebBookingRoundTrip)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -413,23 +426,27 @@ void ShareWindow(benchmark::State& state) {
 }
 BENCHMARK(ShareWindow)->Arg(1)->Arg(99901)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A client that books its own item out and in, one request at a time, for as long as it runs; as a
+// A client that books its own item out and in, one booking at a time, for as long as it runs; as a
 // browser, it goes on to the page that each answer sends it to, which says what came of the booking.
+// A booking is under way from its POST until its page has come (or a step went unanswered).
 class BookingClient {
 public:
     BookingClient(int index, quint16 port) : item_(QStringLiteral("L%1").arg(index)), index_(index), port_(port) {}
     void start() { send(); }
+    // No booking is started after this; the one under way goes on to its page.
     void stop() { stopping_ = true; }
-    bool idle() const { return socket_ == nullptr; }
+    bool idle() const { return !underWay_; }
     int sent = 0;
-    int answered = 0;
-    int booked = 0;    // answers that said the booking was made
-    QString lastDone;  // "OUT" or "IN"
+    int answered = 0;    // bookings whose answer and page both came
+    int unanswered = 0;  // bookings of which a step got nothing back
+    int booked = 0;      // answers that said the booking was made
+    QString lastDone;    // "OUT" or "IN"
     const QString& item() const { return item_; }
 
 private:
     void send() {
         if (stopping_) return;
+        underWay_ = true;
         exchange(bookingPost(sent % 2 == 0 ? QStringLiteral("bookout") : QStringLiteral("bookin"), item_));
         ++sent;
     }
@@ -446,21 +463,30 @@ private:
     }
     void finished() {
         reply_ += socket_->readAll();
+        socket_.release()->deleteLater();
+        if (reply_.isEmpty()) {
+            ++unanswered;
+            done();
+            return;
+        }
+        // The answer to the POST says what came of the booking; the browser goes on to its page.
         if (const QByteArray page = resultRequest(reply_); !page.isEmpty()) {
-            socket_.release()->deleteLater();
+            if (reply_.contains("Last item Booked Out")) {
+                ++booked;
+                lastDone = QStringLiteral("OUT");
+            } else if (reply_.contains("Last item Booked In")) {
+                ++booked;
+                lastDone = QStringLiteral("IN");
+            }
             QTimer::singleShot(0, &alive_, [this, page] { exchange(page); });
             return;
         }
-        if (!reply_.isEmpty()) ++answered;
-        if (reply_.contains("Last item Booked Out")) {
-            ++booked;
-            lastDone = QStringLiteral("OUT");
-        } else if (reply_.contains("Last item Booked In")) {
-            ++booked;
-            lastDone = QStringLiteral("IN");
-        }
-        socket_.release()->deleteLater();
-        // The next request waits for the event loop; it goes with the client, which may end first.
+        ++answered;
+        done();
+    }
+    void done() {
+        underWay_ = false;
+        // The next booking waits for the event loop; it goes with the client, which may end first.
         QTimer::singleShot(0, &alive_, [this] { send(); });
     }
 
@@ -468,6 +494,7 @@ private:
     int index_;
     quint16 port_;
     bool stopping_ = false;
+    bool underWay_ = false;
     std::unique_ptr<QTcpSocket> socket_;
     QByteArray reply_;
     QObject alive_;
@@ -488,14 +515,14 @@ void BookingLoad(benchmark::State& state) {
         for (auto& client : clients) client->start();
         pumpUntil([] { return false; }, static_cast<int>(state.range(0)) * 1000);
         for (auto& client : clients) client->stop();
+        // Every booking under way goes on to its page.
         pumpUntil([&] {
-            for (auto& client : clients)
-                if (!client->idle() && client->answered < client->sent) return false;
-            return true;
+            return std::all_of(clients.begin(), clients.end(), [](const auto& client) { return client->idle(); });
         });
         const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         int sent = 0;
         int answered = 0;
+        int unanswered = 0;
         int booked = 0;
         int wrong = 0;
         databaseutils::OpenDatabase log(init::logbase);
@@ -503,6 +530,7 @@ void BookingLoad(benchmark::State& state) {
         for (const auto& client : clients) {
             sent += client->sent;
             answered += client->answered;
+            unanswered += client->unanswered;
             booked += client->booked;
             auto logged = databaseutils::datasqlselect(
                 *log, QStringLiteral("select count(*) from log where itemid = ?"), {client->item()});
@@ -517,20 +545,21 @@ void BookingLoad(benchmark::State& state) {
         }
         log.close();
         items.close();
-        if (answered != sent) state.SkipWithError("a request was not answered");
+        if (unanswered != 0 || answered != sent) state.SkipWithError("a request was not answered");
         if (wrong != 0) state.SkipWithError("an item's log or status does not match its bookings");
         state.SetIterationTime(seconds);
         state.counters["requests"] = sent;
         state.counters["per_second"] = sent / seconds;
         state.counters["unmatched_items"] = wrong;
         gSummary << QStringLiteral(
-                        "load: %1 clients, %2 requests in %3 s (%4/s), %5 answered, %6 bookings, %7 items "
-                        "whose log or status does not match")
+                        "load: %1 clients, %2 bookings sent in %3 s (%4/s), %5 answered with their page, %6 "
+                        "unanswered, %7 made, %8 items whose log or status does not match")
                         .arg(kClients)
                         .arg(sent)
                         .arg(seconds, 0, 'f', 1)
                         .arg(sent / seconds, 0, 'f', 0)
                         .arg(answered)
+                        .arg(unanswered)
                         .arg(booked)
                         .arg(wrong);
         gGoals.check(QStringLiteral("%1 clients booking for %2 s: every request answered, every booking logged "
@@ -538,7 +567,7 @@ void BookingLoad(benchmark::State& state) {
                          .arg(kClients)
                          .arg(state.range(0))
                          .toStdString(),
-                     answered == sent && wrong == 0);
+                     unanswered == 0 && answered == sent && wrong == 0);
     }
 }
 BENCHMARK(BookingLoad)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

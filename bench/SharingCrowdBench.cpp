@@ -10,12 +10,16 @@
 //   as the program sets it up in a process of its own at a hard limit of 1,024 open files
 //   (sharing_crowd_server), and nginx at the same limit. Goals: every request answered, the median
 //   under 50 ms; and a client of one address taking five answers of 1 MB at once, 200 KB a second
-//   each (a browser loading a page's pictures), four times over: every answer whole.
+//   each (a browser loading a page's pictures), four times over: every answer whole; and the same
+//   client behind a link of 200 ms each way (a far machine of the benchmark's own network, through
+//   vde_switch and wirefilter): every answer whole.
 // nginx has one worker that closes each connection after its answer.
 #include "FreePort.h"
 #include "Goals.h"
 
 #include "net/ServerSocket.h"
+#include "sharing/FarMachine.h"
+#include "sharing/LocalNetwork.h"
 #include "sharing/WebConnection.h"
 #include "sharing/WebFolder.h"
 #include "sharing/WebPages.h"
@@ -41,7 +45,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -131,11 +137,22 @@ struct FiveAtOnce {
     static constexpr qint64 kBytesPerSecond = 200 * 1024;
     int whole = 0;
     int asked = 0;
+    int busy = 0;  // answered that the server was busy (503)
     std::vector<double> seconds;
     QString crowd;
 };
 
-FiveAtOnce takeFiveAtOnce(quint16 port) {
+// Where the five connect from and to, how much each lets wait unread (a twentieth of a second's
+// bytes; across a long link a browser's window holds a round trip's and more), and the network
+// their sockets are made in.
+struct FiveFrom {
+    QHostAddress from = QHostAddress(0x7f000302U);
+    QHostAddress to = QHostAddress(QHostAddress::LocalHost);
+    qint64 buffered = FiveAtOnce::kBytesPerSecond / 20;
+    std::function<void(const std::function<void()>&)> inside = [](const std::function<void()>& make) { make(); };
+};
+
+FiveAtOnce takeFiveAtOnce(quint16 port, const FiveFrom& where = {}) {
     FiveAtOnce taken;
     for (int round = 0; round < FiveAtOnce::kRounds; ++round) {
         struct Reader {
@@ -147,13 +164,10 @@ FiveAtOnce takeFiveAtOnce(quint16 port) {
         QEventLoop loop;
         QElapsedTimer since;
         since.start();
-        constexpr qint64 kBuffered = FiveAtOnce::kBytesPerSecond / 20;
         for (Reader& reader : readers) {
             reader.socket = std::make_unique<QTcpSocket>();
             QTcpSocket* socket = reader.socket.get();
-            socket->setReadBufferSize(kBuffered);
-            socket->bind(QHostAddress(0x7f000302U), 0);
-            socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(kBuffered));
+            socket->setReadBufferSize(where.buffered);
             QObject::connect(socket, &QTcpSocket::connected, socket, [socket] { socket->write(kFiveRequest); });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, [&reader, &readers, &loop] {
                 reader.received += reader.socket->readAll();
@@ -161,7 +175,11 @@ FiveAtOnce takeFiveAtOnce(quint16 port) {
                 if (std::all_of(readers.begin(), readers.end(), [](const Reader& one) { return one.closed; }))
                     loop.quit();
             });
-            socket->connectToHost(QHostAddress::LocalHost, port);
+            where.inside([&] {
+                socket->bind(where.from, 0);
+                socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(where.buffered));
+                socket->connectToHost(where.to, port);
+            });
         }
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, [&] {
@@ -180,6 +198,7 @@ FiveAtOnce takeFiveAtOnce(quint16 port) {
             // Whatever headers the server sends, the picture whole after them.
             const qsizetype body = reader.received.indexOf("\r\n\r\n") + 4;
             ++taken.asked;
+            taken.busy += reader.received.startsWith("HTTP/1.1 503");
             taken.whole += reader.received.startsWith("HTTP/1.1 200") && body >= 4 &&
                            QByteArrayView(reader.received).sliced(body) == kFivePicture;
         }
@@ -321,7 +340,9 @@ double median(std::vector<double> values) {
 // the whole crowd, or at an open-files limit (soft and hard) as our server is.
 class CrowdNginx {
 public:
-    explicit CrowdNginx(const QString& work, const QString& root = sharing::webFolder(), int openFiles = 0)
+    // `alsoOn`: an address it listens on besides 127.0.0.1 (the benchmark's link to a far machine).
+    explicit CrowdNginx(const QString& work, const QString& root = sharing::webFolder(), int openFiles = 0,
+                        const QHostAddress& alsoOn = {})
         : port_(freePort()) {
         const QString config = work + QStringLiteral("/nginx-crowd.conf");
         QFile file(config);
@@ -332,12 +353,13 @@ public:
                            "http { access_log off; keepalive_timeout 0; types { image/jpeg jpg; text/html html; }\n"
                            "  client_body_temp_path %1; proxy_temp_path %1; fastcgi_temp_path %1;\n"
                            "  uwsgi_temp_path %1; scgi_temp_path %1;\n"
-                           "  server { listen 127.0.0.1:%2 backlog=4096; root %3; } }\n")
+                           "  server { listen 127.0.0.1:%2 backlog=4096; %5root %3; } }\n")
                 .arg(work)
                 .arg(port_)
                 .arg(root)
                 // Started by root, the worker reads the benchmark's own folder as root, not as nobody.
                 .arg(::geteuid() == 0 ? QStringLiteral("user root; ") : QString())
+                .arg(alsoOn.isNull() ? QString() : QStringLiteral("listen %1:%2; ").arg(alsoOn.toString()).arg(port_))
                 .toUtf8());
         file.close();
         if (openFiles > 0) {
@@ -428,10 +450,32 @@ void WebServerUnderACrowd(benchmark::State& state) {
 }
 BENCHMARK(WebServerUnderACrowd)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The five at once from a far machine, across its link.
+FiveFrom acrossTheLink(const sharing::test::FarMachine& far) {
+    // Two round trips of 200 KB a second, as a browser's window grows to.
+    return {.from = far.there(),
+            .to = far.here(),
+            .buffered = 256 * 1024,
+            .inside = [&far](const std::function<void()>& make) { far.inside(make); }};
+}
+
 // The program's server, set up as the program sets it up, in a process of its own at a hard limit of
-// 1,024 open files, against nginx at the same limit, under the paced readers.
+// 1,024 open files, against nginx at the same limit, under the paced readers. All of it runs in a
+// network of the benchmark's own, with a far machine behind a link of 200 ms each way.
 void WebServerUnderPacedReaders(benchmark::State& state) {
     constexpr int kOpenFiles = 1024;
+    constexpr int kLinkMilliseconds = 200;
+    const sharing::test::LocalNetwork network;
+    std::optional<sharing::test::FarMachine> far;
+    QString farUnavailable = network.unavailable();
+    if (farUnavailable.isEmpty()) {
+        far.emplace(1, kLinkMilliseconds);
+        farUnavailable = far->unavailable();
+    }
+    if (!farUnavailable.isEmpty()) {
+        std::printf("no far machine (%s): the five across a long link are not measured\n", qPrintable(farUnavailable));
+        far.reset();
+    }
     for (auto _ : state) {
         const QTemporaryDir work;
         QDir(work.path()).mkpath(QStringLiteral("webshare"));
@@ -460,13 +504,16 @@ void WebServerUnderPacedReaders(benchmark::State& state) {
         const quint16 port = quint16(ready.value(1).toUInt());
         const Timings ours = underTheCrowd<PacedCrowd>(port);
         const FiveAtOnce oursFive = underTheCrowd<PacedCrowd>(port, [port] { return takeFiveAtOnce(port); });
+        FiveAtOnce oursFar;
+        if (far) oursFar = underTheCrowd<PacedCrowd>(port, [&] { return takeFiveAtOnce(port, acrossTheLink(*far)); });
         server.closeWriteChannel();
         if (!server.waitForFinished(10000)) server.kill();
         Timings theirs;
         FiveAtOnce theirsFive;
+        FiveAtOnce theirsFar;
         {
             const CrowdNginx nginx(work.path() + QStringLiteral("/nginx"), work.path() + QStringLiteral("/webshare"),
-                                   kOpenFiles);
+                                   kOpenFiles, far ? far->here() : QHostAddress());
             if (!nginx.running()) {
                 state.SkipWithError("nginx did not run");
                 return;
@@ -474,14 +521,29 @@ void WebServerUnderPacedReaders(benchmark::State& state) {
             theirs = underTheCrowd<PacedCrowd>(nginx.port());
             const quint16 nginxPort = nginx.port();
             theirsFive = underTheCrowd<PacedCrowd>(nginxPort, [nginxPort] { return takeFiveAtOnce(nginxPort); });
+            if (far)
+                theirsFar = underTheCrowd<PacedCrowd>(nginxPort,
+                                                      [&] { return takeFiveAtOnce(nginxPort, acrossTheLink(*far)); });
         }
         std::printf(
-            "five at once under paced readers at a limit of 1,024: %d of %d whole, median round %.1f s%s; "
+            "five at once under paced readers at a limit of 1,024: %d of %d whole (%d busy), median round %.1f s%s; "
             "nginx %d of %d whole, median round %.1f s%s\n",
-            oursFive.whole, oursFive.asked, median(oursFive.seconds), qPrintable(oursFive.crowd), theirsFive.whole,
-            theirsFive.asked, median(theirsFive.seconds), qPrintable(theirsFive.crowd));
+            oursFive.whole, oursFive.asked, oursFive.busy, median(oursFive.seconds), qPrintable(oursFive.crowd),
+            theirsFive.whole, theirsFive.asked, median(theirsFive.seconds), qPrintable(theirsFive.crowd));
         bench::report("A client taking five answers at once under paced readers at a limit of 1,024: its answers whole",
                       oursFive.whole, " of 20", bench::atLeast(FiveAtOnce::kRounds * FiveAtOnce::kAtOnce));
+        if (far) {
+            std::printf(
+                "five at once across a link of %d ms each way under paced readers at a limit of 1,024: %d of %d "
+                "whole (%d busy), median round %.1f s%s; nginx %d of %d whole, median round %.1f s%s\n",
+                kLinkMilliseconds, oursFar.whole, oursFar.asked, oursFar.busy, median(oursFar.seconds),
+                qPrintable(oursFar.crowd), theirsFar.whole, theirsFar.asked, median(theirsFar.seconds),
+                qPrintable(theirsFar.crowd));
+            bench::report(
+                "A client across a link of 200 ms each way taking five answers at once under paced readers at a "
+                "limit of 1,024: its answers whole",
+                oursFar.whole, " of 20", bench::atLeast(FiveAtOnce::kRounds * FiveAtOnce::kAtOnce));
+        }
         reportBeside(ours, theirs, "under paced readers at a limit of 1,024",
                      "A client that behaves under paced readers at a limit of 1,024");
         bench::reportCheck("A client that behaves under paced readers at a limit of 1,024: every request answered",

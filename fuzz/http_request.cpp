@@ -81,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        "an HTTP/1.1 request names its host once");
         fuzzing::check(!QByteArrayView(input).first(framed.consumed - request.body.size()).contains('\0'),
                        "a request taken holds no NUL in its head");
+        fuzzing::check(std::none_of(request.target.begin(), request.target.end(),
+                                    [](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7f; }),
+                       "a request taken holds no control byte in its target");
         // A booking's outcome is shown for its own mark and page only.
         static sharing::BookingResults results;
         static const QByteArray kept =

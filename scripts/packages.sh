@@ -29,6 +29,7 @@ AMBREL_TEST_PACKAGES=(
   curl chromium
   wrk nginx-light
   iproute2
+  vde2 vde-switch vde-wirefilter
 )
 
 # The npm packages the tests use, installed into build/npm: an independent ZPL renderer that draws

@@ -3,6 +3,8 @@
 #include "platform/Application.h"
 
 #include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
@@ -17,6 +19,15 @@ constexpr int kBusyRetryMilliseconds = 1000;
 // A full server asks every connection's pace for each newcomer: the system's count of unacknowledged
 // bytes is asked again only after this long.
 constexpr qint64 kTakenFreshMilliseconds = 5;
+
+// The connection's round trip as the system has measured it (from the handshake on), in
+// milliseconds; 0 where it says none.
+qint64 roundTrip(qintptr descriptor) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(int(descriptor), IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return 0;
+    return qint64(info.tcpi_rtt) / 1000;
+}
 
 }  // namespace
 
@@ -78,10 +89,11 @@ qint64 ServedSocket::taken(qint64 now) const {
 
 ServedSocket::Pace ServedSocket::pace(qint64 now) const {
     const qint64 origin = clock_.msecsSinceReference();
-    if (!requestRead_) return {.keptUntil = origin + kGraceMilliseconds};
+    if (!requestRead_) return {.keptUntil = origin + kGraceMilliseconds, .countedFrom = origin};
     const qint64 rate = limits_.answerBytesPerSecond;
     const qint64 earned = rate > 0 ? taken(now - origin) * 1000 / rate : std::numeric_limits<qint32>::max();
-    return {.keptUntil = origin + answerStart_ + kGraceMilliseconds + earned};
+    return {.keptUntil = origin + answerStart_ + answerGrace_ + earned,
+            .countedFrom = origin + answerStart_ + answerRoundTrips_};
 }
 
 bool ServedSocket::awaitsReading() const {
@@ -101,9 +113,13 @@ void ServedSocket::requestRead() {
     if (requestRead_) return;
     requestRead_ = true;
     lastHeard_ = answerStart_ = clock_.elapsed();
+    // Across a long link (a satellite's, a crowded mobile one's) the first acknowledgement comes
+    // late however fast the client takes.
+    answerRoundTrips_ = kGraceRoundTrips * roundTrip(socketDescriptor());
+    answerGrace_ = std::max<qint64>(kGraceMilliseconds, answerRoundTrips_);
     // The earliest the answer can be cut: once behind and silent that long, or that far behind.
-    setDeadline(answerStart_ + std::min(std::max<qint64>(kGraceMilliseconds, limits_.idleMilliseconds),
-                                        qint64(kGraceMilliseconds) + limits_.answerMilliseconds));
+    setDeadline(answerStart_ + std::min(std::max(answerGrace_, qint64(limits_.idleMilliseconds)),
+                                        answerGrace_ + limits_.answerMilliseconds));
 }
 
 void ServedSocket::send(const QByteArray& bytes) {

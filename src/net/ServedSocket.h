@@ -18,10 +18,11 @@ namespace ambrel::net {
 //
 // Whether a client keeps the minimum rate is decided in one place (pace) for the deadlines and
 // for a full server alike. A request counts as keeping pace for a second after its connection,
-// whatever it has sent (the older goes first); an answer for a second after its start, and then
-// for the time the rate allows for each byte the client's side has acknowledged. Bytes handed to
-// the system do not count until the client has taken them: what a client acknowledges is its sign
-// of life while it is answered.
+// whatever it has sent (the older goes first); an answer until its client could have acknowledged
+// its first bytes (a second, or three of the connection's round trips where those are longer), and
+// then for the time the rate allows for each byte the client's side has acknowledged. Bytes handed
+// to the system do not count until the client has taken them: what a client acknowledges is its
+// sign of life while it is answered.
 class ServedSocket : public QTcpSocket {
     Q_OBJECT
 
@@ -32,15 +33,23 @@ public:
         int answerMilliseconds = 30000;   // how far behind the minimum rate an answer may fall
         int answerBytesPerSecond = 1024;  // the minimum rate
     };
-    // The grace of a request and of an answer at their start: a round trip and more.
+    // The grace of a request at its start, and the least grace of an answer: a round trip and more
+    // on most links.
     static constexpr int kGraceMilliseconds = 1000;
+    // An answer's grace in round trips of its connection, where that is longer: its first bytes go
+    // out and their acknowledgement comes back, as late as a long link makes it.
+    static constexpr int kGraceRoundTrips = 3;
     // How long a connection whose answer has gone waits for its client to close.
     static constexpr int kLingerMilliseconds = 2000;
 
     // How the client keeps to the minimum rate: the moment (milliseconds of the monotonic clock's
-    // reference, as QElapsedTimer counts them) until which it has kept it.
+    // reference, as QElapsedTimer counts them) until which it has kept it, and the moment from which
+    // that says how fast it goes: a request's start, and for an answer the moment its client could
+    // have acknowledged its first bytes (kGraceRoundTrips of the connection's after its start), so
+    // that a long link's wait for its first acknowledgement never makes a fast client look slow.
     struct Pace {
         qint64 keptUntil = 0;
+        qint64 countedFrom = 0;
         // Since when the client has been behind; nothing while it keeps the rate.
         std::optional<qint64> behindSince(qint64 now) const {
             return keptUntil < now ? std::optional<qint64>(keptUntil) : std::nullopt;
@@ -115,9 +124,11 @@ private:
     bool finishing_ = false;
     qint64 closedSending_ = -1;  // when its sending side closed
     QTimer deadline_;
-    QElapsedTimer clock_;     // since the connection
-    qint64 answerStart_ = 0;  // the end of the request
-    qint64 sent_ = 0;         // of the answer, handed to the socket
+    QElapsedTimer clock_;                      // since the connection
+    qint64 answerStart_ = 0;                   // the end of the request
+    qint64 answerRoundTrips_ = 0;              // kGraceRoundTrips of the connection's
+    qint64 answerGrace_ = kGraceMilliseconds;  // at least kGraceMilliseconds
+    qint64 sent_ = 0;                          // of the answer, handed to the socket
     // The last sign of life, and what had been taken then.
     mutable qint64 lastHeard_ = 0;
     mutable qint64 lastTaken_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 
 #include <QLoggingCategory>
+#include <QNetworkInterface>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -62,7 +63,15 @@ QHostAddress socketPeer(qintptr descriptor) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     if (::getpeername(static_cast<int>(descriptor), reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
-    return QHostAddress(reinterpret_cast<const sockaddr*>(&address));
+    QHostAddress peer(reinterpret_cast<const sockaddr*>(&address));
+    // Qt leaves the scope out: a link-local peer is told apart by the link it came on.
+    if (address.ss_family == AF_INET6) {
+        if (const auto scope = reinterpret_cast<const sockaddr_in6*>(&address)->sin6_scope_id; scope != 0) {
+            const QString link = QNetworkInterface::interfaceNameFromIndex(int(scope));
+            peer.setScopeId(link.isEmpty() ? QString::number(scope) : link);
+        }
+    }
+    return peer;
 }
 
 }  // namespace
@@ -265,8 +274,9 @@ bool ServerSocket::makeRoom(const QHostAddress& peer) {
 
 ServerSocket::Victim ServerSocket::victim(const QHostAddress& peer, qint64 now, bool passingOverWaiting) const {
     // A socket that keeps no pace of its own is behind from its start.
-    const auto keptUntil = [now](const Held& held) {
-        return held.served != nullptr ? held.served->pace(now).keptUntil : held.since;
+    const auto paceOf = [now](const Held& held) {
+        return held.served != nullptr ? held.served->pace(now)
+                                      : ServedSocket::Pace{.keptUntil = held.since, .countedFrom = held.since};
     };
     const auto mayClose = [](const Held& held) { return held.served == nullptr || !held.served->busy(); };
     // Asked only where a connection would be chosen, since it asks the system what waits unread.
@@ -278,36 +288,50 @@ ServerSocket::Victim ServerSocket::victim(const QHostAddress& peer, qint64 now, 
     };
     struct Open {
         const Held* held;
-        double pace;  // seconds of the minimum rate earned for each second of its age
+        double pace;  // seconds of the minimum rate earned for each second it has been counted
     };
     std::vector<Open> open;
     open.reserve(held_.size());
+    // A connection whose answer has gone only waits for its client to close: it weighs against no
+    // peer (a browser's, whose next request comes meanwhile).
+    QHash<QHostAddress, int> gone;
     // The connection behind the minimum rate for longest goes first, for anyone.
     qint64 closingKept = now;
     double slowest = std::numeric_limits<double>::infinity();
     double peersSlowest = slowest;
     for (const Held& held : held_) {
-        const qint64 kept = keptUntil(held);
-        const double pace = double(kept - held.since) / double(std::max<qint64>(1, now - held.since));
-        if (held.peer == peer) peersSlowest = std::min(peersSlowest, pace);
+        const bool lingers = held.served != nullptr && held.served->lingers();
+        if (lingers) ++gone[held.peer];
+        const ServedSocket::Pace kept = paceOf(held);
+        // An answer is not compared before its client could have acknowledged any of it, nor once
+        // it has gone.
+        const bool judged = !lingers && now >= kept.countedFrom;
+        const double pace =
+            double(kept.keptUntil - kept.countedFrom) / double(std::max<qint64>(1, now - kept.countedFrom));
+        const bool answering = held.served == nullptr || held.served->requestWasRead();
+        // How fast a peer goes its answers say: a request may still be on its way, or wait for the
+        // server to read it.
+        if (held.peer == peer && judged && answering) peersSlowest = std::min(peersSlowest, pace);
         if (!mayClose(held)) continue;
-        if (kept < closingKept && !passOver(held)) {
+        if (kept.keptUntil < closingKept && !passOver(held)) {
             chosen.held = &held;
-            closingKept = kept;
+            closingKept = kept.keptUntil;
         }
+        if (!judged) continue;
         open.push_back({&held, pace});
         if (pace < slowest && !passOver(held)) slowest = pace;
     }
     if (chosen.held != nullptr) return chosen;
     // Else one of the slowest: of the peer holding the most, to a newcomer whose peer holds fewer,
-    // or whose every connection goes faster (a browser taking several answers at once).
-    const int holds = perAddress_.value(peer);
+    // or whose every answer goes faster (a browser taking several answers at once).
+    const auto holding = [&](const QHostAddress& network) { return perAddress_.value(network) - gone.value(network); };
+    const int holds = holding(peer);
     const bool peerGoesFaster = peersSlowest >= kAlikePace * slowest;
     int closingHolds = 0;
     double closingPace = 0;
     for (const Open& candidate : open) {
         if (candidate.pace >= kAlikePace * slowest) continue;
-        const int theirs = perAddress_.value(candidate.held->peer);
+        const int theirs = holding(candidate.held->peer);
         if (theirs <= holds && !peerGoesFaster) continue;
         const bool slower =
             chosen.held == nullptr || theirs > closingHolds || (theirs == closingHolds && candidate.pace < closingPace);

@@ -37,9 +37,11 @@ class TurnedAway;
 // two sends). A closed connection frees its place at once. When every place is taken, room is made
 // for a newcomer: first by closing the connection that has been behind the minimum rate for
 // longest (ServedSocket::pace); else by closing one of the slowest: of the connections whose pace
-// (how far ahead of the minimum rate, for its age) is within a factor of two of the slowest, the
-// one least ahead of the peer holding the most, when that peer holds more places than the
-// newcomer's or every connection of the newcomer's peer goes faster. So a connection taking its
+// (how far ahead of the minimum rate, for the time it has been counted) is within a factor of two
+// of the slowest, the one least ahead of the peer holding the most, when that peer holds more
+// places than the newcomer's or every answer of the newcomer's peer goes faster. An answer is compared only once
+// its client could have acknowledged some of it (ServedSocket::Pace::countedFrom), and one that has
+// gone and waits for its client to close weighs against no peer. So a connection taking its
 // answer far above the minimum rate is never closed while a slower one is open, and no crowd, from
 // however many addresses, keeps a new peer out. Never a connection whose handler runs; nor, while
 // another may go, one whose request has come and waits to be read (its wait is the server's). A

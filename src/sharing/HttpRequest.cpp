@@ -27,6 +27,12 @@ bool isToken(QByteArrayView text) {
     });
 }
 
+// RFC 3986, 2 and RFC 9112, 3.2: a request target is made of visible characters; a control byte
+// (a NUL, a tab, DEL) is no part of any form of it.
+bool hasControlByte(QByteArrayView text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7f; });
+}
+
 // RFC 9112, 2.3: "HTTP/" DIGIT "." DIGIT.
 bool isVersion(QByteArrayView text) {
     return text.size() == 8 && text.first(5).compare("HTTP/", Qt::CaseInsensitive) == 0 &&
@@ -166,11 +172,11 @@ Framed RequestFramer::frameHead() {
     const qsizetype blank = buffer_[headerEnd_ - 2] == '\r' ? headerEnd_ - 2 : headerEnd_ - 1;
     const QByteArrayView head = QByteArrayView(buffer_).sliced(start_, blank - start_);
     const QList<QByteArray> lines = headLines(head.endsWith('\n') ? head.chopped(1) : head);
-    // RFC 9112, 3: method SP request-target SP HTTP-version, nothing more, and no NUL in the
-    // target (3.2).
+    // RFC 9112, 3: method SP request-target SP HTTP-version, nothing more, and no control byte in
+    // the target (3.2).
     const QList<QByteArray> fields = lines.value(0).split(' ');
     if (lines.value(0).contains('\r') || fields.size() != 3 || !isToken(fields[0]) || fields[1].isEmpty() ||
-        fields[1].contains('\0') || !isVersion(fields[2]))
+        hasControlByte(fields[1]) || !isVersion(fields[2]))
         return refused(400);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];

@@ -19,9 +19,11 @@ FormBooking bookFromForm(const BookingForm& form) {
                                                   : datastore::webBookIn(form.userid, form.itemid);
     switch (outcome.result) {
         case datastore::BookingResult::Written:
+            // The page that answers clears its item field for the next scan: the message names the
+            // item booked.
             return {.outcome = FormBooking::Outcome::Booked,
                     .text = QStringLiteral("Last ") + init::data1title +
-                            (out ? QStringLiteral(" Booked Out") : QStringLiteral(" Booked In"))};
+                            (out ? QStringLiteral(" Booked Out: ") : QStringLiteral(" Booked In: ")) + form.itemid};
         case datastore::BookingResult::Refused:
             return {.outcome = FormBooking::Outcome::Refused, .text = outcome.status.reason()};
         case datastore::BookingResult::Failed:

@@ -27,7 +27,8 @@ using FormBooker = std::function<FormBooking(const BookingForm&)>;
 // The form's action is a booking: "bookout" or "bookin" (without regard to case).
 bool isBookingForm(const BookingForm& form);
 // Books a booking form through the booking engine's web entry points. The message of a booking
-// made: "Last item Booked Out" (or "... Booked In") with the item title as stored.
+// made: "Last item Booked Out: I1" (or "... Booked In: I1") with the item title as stored and the
+// item's ID.
 FormBooking bookFromForm(const BookingForm& form);
 
 // What a posted form came to, for both page services: the page that answers it (read before

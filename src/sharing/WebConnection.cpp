@@ -96,7 +96,8 @@ void WebConnection::answerPost(const HttpRequest& request) {
         return;
     }
     // The outcome is shown by a page of its own, so that reloading it books nothing again.
-    finish(seeOtherAnswer(options_.results->keep(posted.page->name, posted.values)));
+    finish(redirectAnswer(options_.results->keep(posted.page->name, posted.values), posted.values.message,
+                          request.version.at(7) == '0'));
 }
 
 void WebConnection::answerFile(const HttpRequest& request) {
@@ -110,10 +111,13 @@ void WebConnection::answerFile(const HttpRequest& request) {
     fills_ = filetype_.endsWith(u".html", Qt::CaseInsensitive);
     // The book-out page offers the desk's default due-back date.
     if (platform::sameText(filetype_, u"Bookout.html")) fileValues_.dueback = mainmod::defaultDueBackText();
-    // The page that shows what a posted form came to (a head alone does not show it).
-    if (const std::optional<QByteArray> mark = queryValue(request.target, BookingResults::kQueryName);
-        mark && !headOnly_) {
-        if (std::optional<PageValues> outcome = options_.results->show(*path, *mark)) fileValues_ = std::move(*outcome);
+    // The page that shows what a posted form came to (a head alone is as long, and shows nothing).
+    if (const std::optional<QByteArray> mark = queryValue(request.target, BookingResults::kQueryName)) {
+        if (std::optional<PageValues> outcome = options_.results->show(*path, *mark, !headOnly_)) {
+            fileValues_ = std::move(*outcome);
+        } else {
+            fileValues_.message = BookingResults::forgotten();
+        }
     }
     if (!found.file) {
         finish(found.unreadable.isEmpty() ? fileNotFoundAnswer()
@@ -236,7 +240,8 @@ void WebConnection::cutShort(const QString& why) {
 }
 
 void WebConnection::finish(const std::optional<QByteArray>& reply) {
-    if (reply) send(headOnly_ ? headOf(*reply) : *reply);
+    // The answers it shares with the port-80 pages (the error page) say so here.
+    if (reply) send(closingAnswer(headOnly_ ? headOf(*reply) : *reply));
     ServedSocket::finish();
 }
 

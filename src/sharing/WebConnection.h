@@ -28,8 +28,10 @@ namespace ambrel::sharing {
 // length). A file that is there but cannot be opened is answered 503 with Retry-After; only a
 // missing one is answered 404. An answer that cannot be finished (the file changed or went, the
 // page came out another length) ends with a reset, short of its length. A posted booking form is
-// answered 303 See Other: the browser is sent to the answering page with the booking's outcome
-// (BookingResults), so that a reload shows it again and books nothing. A booking that fails for
+// answered 303 See Other (302 Found to an HTTP/1.0 client): the browser is sent to the answering
+// page with the booking's outcome (BookingResults), so that a reload shows it again and books
+// nothing, and a client that follows no redirect reads the outcome in the answer's body. Every
+// answer says that the connection closes after it. A booking that fails for
 // the program or its databases (not a refusal of the request) is answered with a reference, its
 // cause going to the log.
 class WebConnection : public net::ServedSocket {

@@ -89,14 +89,23 @@ QByteArray statusAnswer(int code, const QByteArray& body) {
     return answer(statusLine + "\r\n" + row.header, "text/html", text, kCloses);
 }
 
-QByteArray seeOtherAnswer(const QByteArray& location) {
-    return answer("HTTP/1.1 303 See Other\r\nLocation: " + location, "text/html",
-                  "<p><a href=\"" + location + "\">The booking's page</a></p>", kCloses);
+QByteArray redirectAnswer(const QByteArray& location, const QString& outcome, bool http10) {
+    const QByteArray status = http10 ? "HTTP/1.1 302 Found" : "HTTP/1.1 303 See Other";
+    return answer(status + "\r\nLocation: " + location, "text/html",
+                  "<p>" + escaped(outcome) + "</p>\r\n<p><a href=\"" + location + "\">The booking's page</a></p>",
+                  kCloses);
 }
 
 QByteArray headOf(const QByteArray& answer) {
     const qsizetype end = answer.indexOf("\r\n\r\n");
     return end < 0 ? answer : answer.first(end + 4);
+}
+
+QByteArray closingAnswer(const QByteArray& answer) {
+    const qsizetype end = answer.indexOf("\r\n\r\n");
+    if (end < 0 || QByteArrayView(answer).first(end).contains("\r\nConnection:")) return answer;
+    QByteArray closing = answer;
+    return closing.insert(end, kCloses);
 }
 
 QByteArray fillPlaceholders(QByteArray page, const QString& folder, const PageValues& values) {

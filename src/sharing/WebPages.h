@@ -32,10 +32,15 @@ QByteArray responseHeader(int code, const QString& text, const QString& name, qi
 // line of its own saying what went wrong, or the body given; the connection closes after it.
 QByteArray statusAnswer(int code, const QByteArray& body = {});
 // The answer to a post that sends the browser to `location`, a path with its query, to see what the
-// post came to (303 See Other, RFC 9110 15.4.4); the connection closes after it.
-QByteArray seeOtherAnswer(const QByteArray& location);
+// post came to: 303 See Other (RFC 9110, 15.4.4), or 302 Found to an HTTP/1.0 client, which knows no
+// 303 (RFC 1945, 9.3). Its body says the outcome in the words the page shows, for a client that
+// follows no redirect, with a link to the page; the connection closes after it.
+QByteArray redirectAnswer(const QByteArray& location, const QString& outcome, bool http10);
 // What a head-only request (HEAD) is sent of an answer: all before its body.
 QByteArray headOf(const QByteArray& answer);
+// The answer saying that its connection closes after it (RFC 9112, 9.6), as every answer of the web
+// booking server does; one that says so already is left as it is.
+QByteArray closingAnswer(const QByteArray& answer);
 
 // The placeholders of an HTML page filled in order: "%include" (menu.html of the folder, empty
 // when it cannot be read), "%data1title" and "%data2title" (the record titles in title case),

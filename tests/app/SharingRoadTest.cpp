@@ -136,10 +136,10 @@ TEST_F(SharingRoadTest, ABrowserBooksThroughThePagesOnceTheOperatorTicksWebShari
     const QByteArray log = chromium({u"--virtual-time-budget=20000"_s, u"--dump-dom"_s, base + u"/drive.html"_s});
     // The book-out page offers the desk's default due-back date.
     EXPECT_TRUE(log.contains("due: " + mainmod::defaultDueBackText().toUtf8())) << log.toStdString();
-    EXPECT_TRUE(log.contains("out: Last item Booked Out")) << log.toStdString();
+    EXPECT_TRUE(log.contains("out: Last item Booked Out: I1")) << log.toStdString();
     // A reload of the answering page books nothing again, and says so.
-    EXPECT_TRUE(log.contains("reload: This form was already sent: Last item Booked Out")) << log.toStdString();
-    EXPECT_TRUE(log.contains("in: Last item Booked In")) << log.toStdString();
+    EXPECT_TRUE(log.contains("reload: This form was already sent: Last item Booked Out: I1")) << log.toStdString();
+    EXPECT_TRUE(log.contains("in: Last item Booked In: I1")) << log.toStdString();
     EXPECT_EQ(column(init::logbase, u"select status from log where itemid = 'I1' order by status desc"_s),
               (QStringList{u"OUT"_s, u"IN"_s}));
     EXPECT_EQ(column(init::itemsbase, u"select itemfield7 from items where itemfield0 = 'I1'"_s), QStringList{u"IN"_s});

@@ -85,12 +85,12 @@ TEST_P(BookingPagesTest, PageRequestsAreAnsweredFromTheWebFolder) {
 TEST_P(BookingPagesTest, PostedFormsBookAndAnswerWithTheirPage) {
     const QByteArray head = "POST / HTTP/1.1\r\nHost: x\r\nReferer: http://x/Bookout.html\r\n\r\n";
     EXPECT_EQ(serve(head + "action=bookout&userid=U1&itemid=I1&dueback=1%2f2%2F2009&submit=Book").written,
-              bookingAnswer("out|U1|I1|1/2/2009|Last item Booked Out<BR><BR>"));
+              bookingAnswer("out|U1|I1|1/2/2009|Last item Booked Out: I1<BR><BR>"));
     EXPECT_EQ(itemColumn(u"I1"_s, u"itemfield7"_s), u"OUT"_s);
     EXPECT_EQ(serve(head + "action=bookin").written, bookingAnswer("out||||No such item<BR><BR>"));
     // The form's own page comes before the Referer; a name of one character is the default page.
     EXPECT_EQ(serve(head + "action=bookin&userid=U1&itemid=I1&page=x").written,
-              bookingAnswer("home|I1|U1|Last item Booked In<BR><BR>|"));
+              bookingAnswer("home|I1|U1|Last item Booked In: I1<BR><BR>|"));
     EXPECT_EQ(itemColumn(u"I1"_s, u"itemfield7"_s), u"IN"_s);
     EXPECT_EQ(serve(head + "action=other&userid=U1&itemid=I1").written, kErrorPage);
     EXPECT_EQ(serve("POST / HTTP/1.1\r\nHost: x\r\naction=bookout").written, kErrorPage);

@@ -31,7 +31,7 @@ Crowd::Crowd(quint16 port, const Shape& shape) {
         // The system would otherwise take megabytes for it however slowly it reads.
         if (shape.manner == Manner::SlowReading)
             socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, shape.readBytes);
-        socket->connectToHost(from, port);
+        socket->connectToHost(shape.to.isNull() ? from : shape.to, port);
     }
     QObject::connect(&tick_, &QTimer::timeout, [this, manner = shape.manner, bytes = shape.readBytes] {
         for (const auto& client : clients_) {

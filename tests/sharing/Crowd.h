@@ -33,6 +33,8 @@ public:
         qint64 readBytes = 4;  // taken a tick by a slow reader
         // The address of the client of that number (none: dealt out as above).
         std::function<QHostAddress(int client)> from = {};
+        // Where the clients connect (none: to their own address, which is this machine's).
+        QHostAddress to = {};
     };
 
     Crowd(quint16 port, const Shape& shape);

@@ -70,8 +70,12 @@ TEST(HttpRequestTest, RequestsAreFramedByTheirHeadersAndLength) {
         {"two hosts", "GET / HTTP/1.1\r\nHost: x\r\nhost: y\r\n\r\n", Framing::Refused, 400},
         {"two hosts on HTTP/1.0", "GET / HTTP/1.0\r\nHost: x\r\nHost: x\r\n\r\n", Framing::Refused, 400},
         {"HTTP/1.0 without a host", "GET / HTTP/1.0\r\n\r\n", Framing::Complete, 0, {}, 18},
-        // 3.2 and RFC 9110, 5.5: a NUL in the target or in a field's value refuses the message.
+        // 3.2 and RFC 9110, 5.5: a control byte in the target, or a NUL in a field's value, refuses
+        // the message.
         {"a NUL in the target", QByteArray("GET /a") + '\0' + "b HTTP/1.1\r\nHost: x\r\n\r\n", Framing::Refused, 400},
+        {"0x01 in the target", "GET /a\x01 HTTP/1.1\r\nHost: x\r\n\r\n", Framing::Refused, 400},
+        {"DEL in the target", "GET /a\x7f HTTP/1.1\r\nHost: x\r\n\r\n", Framing::Refused, 400},
+        {"a tab in the target", "GET /a\tb.html HTTP/1.1\r\nHost: x\r\n\r\n", Framing::Refused, 400},
         {"a NUL in a value", QByteArray("GET / HTTP/1.1\r\nHost: x\r\nX: a") + '\0' + "b\r\n\r\n", Framing::Refused,
          400},
     };

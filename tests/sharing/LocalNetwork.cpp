@@ -67,16 +67,18 @@ bool LocalNetwork::slowDown(const QHostAddress& from, int bitsPerSecond) {
                 u"1"_s, u"u32"_s, u"match"_s, u"ip"_s, u"src"_s, from.toString() + u"/32"_s, u"flowid"_s, id});
 }
 
-bool LocalNetwork::run(const QString& program, const QStringList& arguments) {
+QString runNetworkTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        unavailable_ =
-            u"%1 %2: %3%4"_s.arg(program, arguments.join(u' '), QString::fromLocal8Bit(process.readAllStandardError()),
-                                 process.errorString());
-        return false;
-    }
-    return true;
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return u"%1 %2: %3%4"_s.arg(program, arguments.join(u' '),
+                                    QString::fromLocal8Bit(process.readAllStandardError()), process.errorString());
+    return {};
+}
+
+bool LocalNetwork::run(const QString& program, const QStringList& arguments) {
+    unavailable_ = runNetworkTool(program, arguments);
+    return unavailable_.isEmpty();
 }
 
 }  // namespace ambrel::sharing::test

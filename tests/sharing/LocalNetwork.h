@@ -6,6 +6,9 @@
 
 namespace ambrel::sharing::test {
 
+// Runs a program that sets the network up (ip, tc) to its end: empty when it did, else what it said.
+QString runNetworkTool(const QString& program, const QStringList& arguments);
+
 // A network of this test's own (a network namespace of the calling thread, and of the processes it
 // starts), in which the documentation networks 192.0.2.0/24, 2001:db8:1::/64 and 2001:db8:2::/64
 // are addresses of this machine besides loopback: a client bound to one of them reaches a server of

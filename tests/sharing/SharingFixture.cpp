@@ -117,6 +117,10 @@ QByteArray SharingFixture::exchange(quint16 port, const QList<QByteArray>& piece
     QTcpSocket client;
     if (!from.isNull() && !client.bind(from, 0)) return "<refused>";
     client.connectToHost(from.isNull() ? QHostAddress(QHostAddress::LocalHost) : from, port);
+    return exchange(client, pieces);
+}
+
+QByteArray SharingFixture::exchange(QTcpSocket& client, const QList<QByteArray>& pieces) {
     if (!ambrel::testing::waitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }))
         return "<refused>";
     QByteArray received;

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTcpSocket>
 
 #include <functional>
 #include <memory>
@@ -52,6 +53,8 @@ protected:
     // address of this machine other than 127.0.0.1 connects to that address, so that the server
     // sees it as its peer; "<refused>" when it cannot connect.
     QByteArray exchange(quint16 port, const QList<QByteArray>& pieces, const QHostAddress& from = {});
+    // The same for a client that the caller has set connecting (from a far machine, say).
+    QByteArray exchange(QTcpSocket& client, const QList<QByteArray>& pieces);
     QByteArray web(const QList<QByteArray>& pieces, const QHostAddress& from = {}) {
         return exchange(web_->listeningPort(), pieces, from);
     }

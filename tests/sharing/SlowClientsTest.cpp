@@ -6,6 +6,7 @@
 // system would queue for it and however late its first acknowledgement comes; and a full server
 // shares its places between addresses and tells a client it cannot place so.
 #include "sharing/Crowd.h"
+#include "sharing/FarMachine.h"
 #include "sharing/SharingFixture.h"
 
 #include "core/Init.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -104,6 +106,53 @@ TEST_P(SlowClientsTest, TheAddressesOfOneIpv6NetworkShareOnePeersPlaces) {
         EXPECT_EQ(exchange(server.socket->listeningPort(), {server.request}, LocalNetwork::neighbour(2, 1)),
                   server.answer);
     }
+}
+
+// Each link's link-local addresses are a peer of their own, through the sockets' own scope: forty
+// trickling clients of fe80::2 on one link leave a client of the same address on another link its
+// places, and the share's log names the link of each peer it refuses.
+TEST_P(SlowClientsTest, LinkLocalPeersOfTwoLinksAreCountedApart) {
+    const FarMachine one(1, 0);
+    const FarMachine two(2, 0);
+    for (const FarMachine* link : {&one, &two}) {
+        if (!link->unavailable().isEmpty()) GTEST_SKIP() << link->unavailable().toStdString();
+    }
+    // Served first, to be counted; then refused, to be named.
+    init::prefsdictionary.setValue(QString::fromUtf16(kShareAllowedKey), u"fe80::/10"_s);
+    for (const Server& server : servers()) {
+        SCOPED_TRACE(server.name);
+        std::unique_ptr<Crowd> attack;
+        one.inside([&] {
+            attack = std::make_unique<Crowd>(server.socket->listeningPort(),
+                                             Crowd::Shape{.clients = 40,
+                                                          .request = server.start,
+                                                          .from = [&](int) { return one.thereLinkLocal(); },
+                                                          .to = one.hereLinkLocal()});
+        });
+        ASSERT_TRUE(waitFor([&] { return attack->connecting() == 0 && attack->closed() == 40 - 32; }))
+            << server.socket->connectedCount() << " held, " << attack->closed() << " closed";
+        EXPECT_EQ(server.socket->connectedFrom(one.thereLinkLocal()), 32);
+        QTcpSocket client;
+        two.inside([&] {
+            client.bind(two.thereLinkLocal(), 0);
+            client.connectToHost(two.hereLinkLocal(), server.socket->listeningPort());
+        });
+        EXPECT_EQ(exchange(client, {server.request}), server.answer);
+    }
+
+    init::prefsdictionary.setValue(QString::fromUtf16(kShareAllowedKey), u"192.0.2.0/24"_s);
+    const ambrel::testing::LogCapture log;
+    for (const FarMachine* link : {&one, &two}) {
+        QTcpSocket client;
+        link->inside([&] {
+            client.bind(link->thereLinkLocal(), 0);
+            client.connectToHost(link->hereLinkLocal(), share_->listeningPort());
+        });
+        EXPECT_EQ(exchange(client, {servers()[1].request}), "Invalid Command");
+    }
+    EXPECT_EQ(log.lines(),
+              (QStringList{u"IP share: refused fe80::%far1/64, which is not among the allowed addresses"_s,
+                           u"IP share: refused fe80::%far2/64, which is not among the allowed addresses"_s}));
 }
 
 TEST_P(SlowClientsTest, ARequestThatTricklesPastItsDeadlineIsEnded) {
@@ -292,6 +341,60 @@ TEST_P(SlowClientsTest, AClientTakingFiveAnswersAtOnceFarAboveTheMinimumRateGets
     }
     // The readers gave up their places for them, and connected again.
     EXPECT_GT(crowd.connections(), 24 + 5);
+}
+
+// A browser across a long link (200 ms each way, as a satellite's or a crowded mobile one's) loads a
+// page and then its five pictures at once, keeping the page's connection until they have come,
+// while paced readers of many addresses, more than there are places, hold every place and connect
+// again as fast as they are closed: every picture comes whole, every time. Its answers are not
+// compared before their first acknowledgement could have come back, and the page, whose answer has
+// gone, counts against nobody.
+TEST_P(SlowClientsTest, ABrowserAcrossALongLinkTakesItsPageAndItsFivePicturesWholeUnderACrowd) {
+    // More places than the server takes newcomers at a time, as at a desktop's limit.
+    web_->maximumSocketsConnected = 64;
+    writeFile(u"webshare/big.jpg"_s, QByteArray(2 * 1024 * 1024, 'p'));
+    const QByteArray picture(256 * 1024, 'f');
+    writeFile(u"webshare/picture.jpg"_s, picture);
+    const FarMachine far(1, 200);
+    if (!far.unavailable().isEmpty()) GTEST_SKIP() << far.unavailable().toStdString();
+    const quint16 port = web_->listeningPort();
+    // Just above the minimum rate, four of each address, a third more than there are places.
+    const PacedCrowd crowd(port, kPictureRequest, {.readers = 84, .addresses = 21});
+    ASSERT_TRUE(waitFor([&] { return web_->connectedCount() == 64 && crowd.taking() >= 60; }))
+        << web_->connectedCount() << " held, " << crowd.taking() << " taking";
+    const QByteArray page = fileAnswer("home");
+    const QByteArray whole = fileAnswer(picture, "image/jpeg");
+    const int before = crowd.connections();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // Qt reads no further than the page, so the server's close stays unseen: the page's end is
+        // kept open until the pictures have come.
+        QTcpSocket pageClient;
+        pageClient.setReadBufferSize(page.size());
+        QObject::connect(&pageClient, &QTcpSocket::connected, [&] { pageClient.write(kPageRequest); });
+        far.inside([&] {
+            pageClient.bind(far.there(), 0);
+            pageClient.connectToHost(far.here(), port);
+        });
+        ASSERT_TRUE(waitFor([&] { return pageClient.bytesAvailable() == page.size(); }))
+            << pageClient.peek(page.size()).toStdString();
+        std::vector<std::unique_ptr<PacedReader>> five;
+        far.inside([&] {
+            for (int i = 0; i < 5; ++i)
+                five.push_back(std::make_unique<PacedReader>(port, "GET /picture.jpg HTTP/1.1\r\nHost: x\r\n\r\n",
+                                                             1024 * 1024, 1000, far.there(), far.here()));
+        });
+        EXPECT_TRUE(waitFor(
+            [&] { return std::all_of(five.begin(), five.end(), [](const auto& reader) { return reader->closed(); }); },
+            std::chrono::seconds(30)));
+        EXPECT_EQ(pageClient.readAll(), page);
+        for (const auto& reader : five) {
+            EXPECT_TRUE(reader->received() == whole) << reader->received().size() << " bytes of " << whole.size()
+                                                     << ": " << reader->received().left(60).toStdString();
+        }
+    }
+    // The readers were closed and came again meanwhile.
+    EXPECT_GT(crowd.connections(), before + 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, SlowClientsTest, ::testing::Values(Backend::Embedded),

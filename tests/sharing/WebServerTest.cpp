@@ -66,10 +66,14 @@ QByteArray post(const QByteArray& body, const QByteArray& headers = {}) {
            "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
-// Where an answer sends the browser (303 See Other, RFC 9110 15.4.4): the request for its Location;
-// nothing for an answer that sends it nowhere.
+// The error page as the web booking server sends it: saying that the connection closes.
+const QByteArray kClosedErrorPage =
+    "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 7\r\nConnection: close\r\n\r\nmissing";
+
+// Where an answer sends the browser (303 See Other, RFC 9110 15.4.4; 302 Found to HTTP/1.0): the
+// request for its Location; nothing for an answer that sends it nowhere.
 std::optional<QByteArray> sentTo(const QByteArray& answer) {
-    if (!answer.startsWith("HTTP/1.1 303 ")) return std::nullopt;
+    if (!answer.startsWith("HTTP/1.1 303 ") && !answer.startsWith("HTTP/1.1 302 ")) return std::nullopt;
     const QRegularExpressionMatch location =
         QRegularExpression(u"\r\nLocation: ([^\r]*)\r\n"_s).match(QString::fromUtf8(answer));
     if (!location.hasMatch()) return std::nullopt;
@@ -83,6 +87,14 @@ protected:
         const std::optional<QByteArray> request = sentTo(answer);
         return request ? web({*request}) : answer;
     }
+    // curl's output of its answer, head and all.
+    QByteArray curl(const QStringList& arguments) {
+        QProcess process;
+        process.start(u"curl"_s, QStringList{u"-s"_s, u"-i"_s, u"--max-time"_s, u"10"_s} + arguments);
+        EXPECT_TRUE(ambrel::testing::waitFor([&] { return process.state() == QProcess::NotRunning; }));
+        return process.readAllStandardOutput();
+    }
+    QString base() const { return u"http://127.0.0.1:%1"_s.arg(web_->listeningPort()); }
 
     void SetUp() override {
         SharingFixture::SetUp();
@@ -186,6 +198,9 @@ TEST_P(WebServerTest, HttpIsAnsweredByItsRules) {
          {QByteArray("GET /default.html") + '\0' + ".jpg HTTP/1.1\r\nHost: x\r\n\r\n"},
          "HTTP/1.1 400 Bad Request"},
         {"an escaped NUL in the target", {get("/default.html%00.jpg")}, "HTTP/1.1 400 Bad Request"},
+        {"0x01 in the target", {get("/default.html\x01")}, "HTTP/1.1 400 Bad Request"},
+        {"DEL in the target", {get("/default.html\x7f")}, "HTTP/1.1 400 Bad Request"},
+        {"a tab in the target", {get("/default.html\t")}, "HTTP/1.1 400 Bad Request"},
         {"a NUL in a value",
          {QByteArray("GET / HTTP/1.1\r\nHost: x\r\nX: a") + '\0' + "b\r\n\r\n"},
          "HTTP/1.1 400 Bad Request"},
@@ -214,6 +229,18 @@ TEST_P(WebServerTest, HttpIsAnsweredByItsRules) {
         // RFC 9112, 2.2: answered at once, not after the silence allowed.
         {"lines ended by LF alone", {"GET / HTTP/1.1\nHost: x\n\n"}, "HTTP/1.1 200", {}, home},
         {"an empty line before the request", {"\r\n" + get("/")}, "HTTP/1.1 200", {}, home},
+        // A post that books nothing gets the error page, which the port-80 pages send as well.
+        {"a post of another action",
+         {post("action=other&userid=U1&itemid=I1&page=Bookout.html")},
+         "HTTP/1.1 404 Not Found",
+         {},
+         QByteArray("missing")},
+        {"a post for a page that does not exist",
+         {post("action=bookout&userid=U1&itemid=I1&page=Nothing.html")},
+         "HTTP/1.1 404 Not Found",
+         {},
+         QByteArray("missing")},
+        {"a post of one word", {post("action")}, "HTTP/1.1 404 Not Found", {}, QByteArray("missing")},
         // RFC 9110, 15.5.9: what came of a request that stopped coming.
         {"a post without its blank line, then silence",
          {"POST / HTTP/1.1\r\nHost: x\r\n"},
@@ -312,7 +339,7 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndSendTheBrowserToTheNamed
     const Row table[] = {
         {"a book-out, the page by its form field",
          post("action=bookout&userid=U1&itemid=I1&dueback=01%2F02%2F2027&page=Bookout.html&submit=Book"),
-         fileAnswer("out|U1|I1|01/02/2027|Last item Booked Out<BR><BR>"), u"OUT"_s},
+         fileAnswer("out|U1|I1|01/02/2027|Last item Booked Out: I1<BR><BR>"), u"OUT"_s},
         {"a second book-out is refused and says so",
          post("action=bookout&userid=U1&itemid=I1&dueback=&page=Bookout.html"),
          fileAnswer("out|U1|I1|18/12/2026|This item is already booked out<BR><BR>"), u"OUT"_s},
@@ -322,21 +349,21 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndSendTheBrowserToTheNamed
          fileAnswer("out|A B|I1|18/12/2026|This item is already booked out<BR><BR>"), u"OUT"_s},
         {"a book-in, the page by the Referer",
          post("action=bookin&userid=&itemid=I1", "Referer: http://127.0.0.1:2080/Bookin.html\r\n"),
-         fileAnswer("in||I1|Last item Booked In<BR><BR>"), u"IN"_s},
+         fileAnswer("in||I1|Last item Booked In: I1<BR><BR>"), u"IN"_s},
         {"a form naming a file outside the folder books nothing",
-         post("action=bookout&userid=U1&itemid=I1&page=../Preferences/AMPrefs.prf"), kErrorPage, u"IN"_s},
+         post("action=bookout&userid=U1&itemid=I1&page=../Preferences/AMPrefs.prf"), kClosedErrorPage, u"IN"_s},
         {"markup in an ID is shown as text", post("action=bookout&userid=%3Cscript%3E&itemid=I1&page=Bookout.html"),
          fileAnswer("out|&lt;script&gt;|I1|18/12/2026|No such user<BR><BR>"), u"IN"_s},
         {"an ID with a blank sent as plus, due by default",
          post("action=bookout&userid=A+B&itemid=I2&page=Bookout.html"),
-         fileAnswer("out|A B|I2|18/12/2026|Last item Booked Out<BR><BR>"), u"IN"_s},
+         fileAnswer("out|A B|I2|18/12/2026|Last item Booked Out: I2<BR><BR>"), u"IN"_s},
         {"a placeholder inside a value is shown as sent",
          post("action=bookout&userid=%25message&itemid=I9&page=Bookout.html"),
          fileAnswer("out|%message|I9|18/12/2026|No such user<BR><BR>"), u"IN"_s},
         {"an unknown action books nothing and gets the error page",
-         post("action=delete&userid=U1&itemid=I1&page=Bookout.html"), kErrorPage, u"IN"_s},
+         post("action=delete&userid=U1&itemid=I1&page=Bookout.html"), kClosedErrorPage, u"IN"_s},
         {"a page outside the folder gets the error page", post("action=bookin&itemid=I9&page=..%2Fsecret.txt"),
-         kErrorPage, u"IN"_s},
+         kClosedErrorPage, u"IN"_s},
         {"a body of one pair asks with empty values", post("action=bookin"),
          fileAnswer("home Item [menu of User]|||No such item<BR><BR>|"), u"IN"_s},
     };
@@ -344,7 +371,7 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndSendTheBrowserToTheNamed
         SCOPED_TRACE(row.name);
         const QByteArray answer = web({row.request});
         // A booking made or refused sends the browser to the page that shows it.
-        EXPECT_EQ(sentTo(answer).has_value(), row.answer != kErrorPage) << answer.toStdString();
+        EXPECT_EQ(sentTo(answer).has_value(), row.answer != kClosedErrorPage) << answer.toStdString();
         EXPECT_EQ(shown(answer), row.answer);
         EXPECT_EQ(itemColumn(u"I1"_s, u"itemfield7"_s), row.status);
     }
@@ -369,18 +396,114 @@ TEST_P(WebServerTest, AReloadOfABookingsAnswerBooksNothingAgainAndSaysSo) {
     const QByteArray answer = web({request});
     // What a browser sends on a reload: the page it was sent to, else the post itself.
     const QByteArray reload = sentTo(answer).value_or(request);
-    EXPECT_EQ(shown(answer), fileAnswer("out|U1|S1|01/02/2027|Last item Booked Out<BR><BR>"));
+    EXPECT_EQ(shown(answer), fileAnswer("out|U1|S1|01/02/2027|Last item Booked Out: S1<BR><BR>"));
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(shown(web({reload})),
-                  fileAnswer("out|U1|S1|01/02/2027|This form was already sent: Last item Booked Out<BR><BR>"));
+                  fileAnswer("out|U1|S1|01/02/2027|This form was already sent: Last item Booked Out: S1<BR><BR>"));
     }
     EXPECT_EQ(itemColumn(u"S1"_s, u"itemfield29"_s), u"4"_s);
     EXPECT_EQ(rows(init::logbase, u"select status from log where itemid = 'S1'"_s), QList<QStringList>{{u"OUT"_s}});
     const qsizetype mark = reload.indexOf("?booking=");
     ASSERT_GT(mark, 0) << reload.toStdString();
     EXPECT_EQ(web({get("/Bookin.html" + reload.mid(mark, reload.indexOf(' ', mark) - mark))}),
-              fileAnswer("in|||<BR><BR>"));
+              fileAnswer("in|||" + BookingResults::forgotten().toUtf8() + "<BR><BR>"));
+}
+
+// A client that follows no redirect (curl without -L, a script, an HTTP/1.0 client) reads what became
+// of its booking in the answer itself, in the words of the page it is sent to; HTTP/1.0, which knows
+// no 303, is sent on with 302 (RFC 1945, 9.3).
+TEST_P(WebServerTest, APostToAClientThatFollowsNoRedirectSaysWhatBecameOfIt) {
+    struct Row {
+        const char* name;
+        QStringList arguments;
+        QByteArray status;
+        QByteArray said;
+        QString after;  // I1's status
+    };
+    const Row table[] = {
+        {"a book-out over HTTP/1.1",
+         {u"--data"_s, u"action=bookout&userid=U1&itemid=I1&page=Bookout.html"_s},
+         "HTTP/1.1 303 See Other",
+         "Last item Booked Out: I1",
+         u"OUT"_s},
+        {"a refusal over HTTP/1.0",
+         {u"--http1.0"_s, u"--data"_s, u"action=bookout&userid=U9&itemid=I1&page=Bookout.html"_s},
+         "HTTP/1.1 302 Found",
+         "No such user",
+         u"OUT"_s},
+        {"a book-in over HTTP/1.0",
+         {u"--http1.0"_s, u"--data"_s, u"action=bookin&itemid=I1&page=Bookin.html"_s},
+         "HTTP/1.1 302 Found",
+         "Last item Booked In: I1",
+         u"IN"_s},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        const QByteArray said = curl(row.arguments + QStringList{base() + u"/"_s});
+        const Answer answer = parsed(said);
+        EXPECT_EQ(answer.status, row.status);
+        EXPECT_TRUE(answer.whole) << said.toStdString();
+        EXPECT_TRUE(answer.body.startsWith("<p>" + row.said + "</p>")) << said.toStdString();
+        // The page it is sent to says the same.
+        const std::optional<QByteArray> page = sentTo(said);
+        ASSERT_TRUE(page) << said.toStdString();
+        EXPECT_TRUE(answer.body.contains("<a href=\"" + page->split(' ').value(1) + "\">")) << said.toStdString();
+        EXPECT_TRUE(parsed(web({*page})).body.contains("|" + row.said + "<BR><BR>"));
+        EXPECT_EQ(itemColumn(u"I1"_s, u"itemfield7"_s), row.after);
+    }
+}
+
+// A result address whose outcome is no longer kept (an hour on, after a thousand newer results, or
+// after the server started again) says that the form was sent and where to look, never a blank
+// form that invites sending it again; HEAD of a result address is as long as GET's answer, and is
+// no showing of it.
+TEST_P(WebServerTest, AResultAddressNoLongerKeptSaysTheFormWasSentAndWhereToLook) {
+    qint64 now = 0;
+    results_ = std::make_shared<BookingResults>([&now] { return now; });
+    // The length that HEAD of a GET request's address says.
+    const auto head = [this](const QByteArray& request) {
+        for (const QByteArray& header : parsed(web({"HEAD" + request.mid(3)})).headers) {
+            if (header.startsWith("Content-Length: ")) return header;
+        }
+        return QByteArray();
+    };
+    const QByteArray booked =
+        web({post("action=bookout&userid=U1&itemid=I1&dueback=01%2F02%2F2027&page=Bookout.html")});
+    const std::optional<QByteArray> page = sentTo(booked);
+    ASSERT_TRUE(page) << booked.toStdString();
+    // Each head before the showing it measures.
+    for (const QByteArray& message :
+         {QByteArray("Last item Booked Out: I1"), QByteArray("This form was already sent: Last item Booked Out: I1")}) {
+        SCOPED_TRACE(message.constData());
+        const QByteArray length = head(*page);
+        const QByteArray shown = web({*page});
+        EXPECT_EQ(shown, fileAnswer("out|U1|I1|01/02/2027|" + message + "<BR><BR>"));
+        EXPECT_EQ(length, "Content-Length: " + QByteArray::number(parsed(shown).body.size()));
+    }
+
+    const QByteArray forgotten = fileAnswer("out|||18/12/2026|" + BookingResults::forgotten().toUtf8() + "<BR><BR>");
+    struct Row {
+        const char* name;
+        std::function<void()> forget;
+    };
+    const Row table[] = {
+        {"an hour on", [&] { now += BookingResults::kKeptMilliseconds + 1; }},
+        {"after a thousand newer results",
+         [&] {
+             for (int i = 0; i < BookingResults::kKept; ++i) results_->keep(u"Bookout.html"_s, {});
+         }},
+        {"after the server started again", [&] { results_ = std::make_shared<BookingResults>(); }},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        const QByteArray answer = web({post("action=bookin&userid=U1&itemid=I2&page=Bookout.html")});
+        const std::optional<QByteArray> result = sentTo(answer);
+        ASSERT_TRUE(result) << answer.toStdString();
+        row.forget();
+        EXPECT_EQ(web({*result}), forgotten);
+        EXPECT_EQ(head(*result), "Content-Length: " + QByteArray::number(parsed(forgotten).body.size()));
+    }
 }
 
 // The peer learns that the booking failed and a reference; the cause, which may name the database,
@@ -402,7 +525,7 @@ TEST_P(WebServerTest, ABookingThatFailsOnTheWayIsAnsweredWithAReferenceAndItsCau
     // The server goes on with the next client.
     book_ = bookFromForm;
     EXPECT_EQ(shown(web({post("action=bookout&userid=U1&itemid=I1&page=Bookout.html")})),
-              fileAnswer("out|U1|I1|18/12/2026|Last item Booked Out<BR><BR>"));
+              fileAnswer("out|U1|I1|18/12/2026|Last item Booked Out: I1<BR><BR>"));
 }
 
 // A booking that the log database fails (another program holding it, its file not writable, its
@@ -595,13 +718,7 @@ TEST_P(WebServerTest, EachServerLogsTheFilesItCouldNotSendOnceAMinute) {
 }
 
 TEST_P(WebServerTest, CurlReadsPagesAndPostsForms) {
-    const QString base = u"http://127.0.0.1:%1"_s.arg(web_->listeningPort());
-    auto curl = [&](const QStringList& arguments) {
-        QProcess process;
-        process.start(u"curl"_s, QStringList{u"-s"_s, u"-i"_s, u"--max-time"_s, u"10"_s} + arguments);
-        EXPECT_TRUE(ambrel::testing::waitFor([&] { return process.state() == QProcess::NotRunning; }));
-        return process.readAllStandardOutput();
-    };
+    const QString base = this->base();
     EXPECT_EQ(curl({base + u"/sub/"_s}), fileAnswer("sub Item"));
     EXPECT_EQ(curl({base + u"/sub/page%20one.html"_s}), fileAnswer("one"));
     // The head alone, and a 405 that curl reads whole.
@@ -615,7 +732,7 @@ TEST_P(WebServerTest, CurlReadsPagesAndPostsForms) {
               base + u"/Bookout.html"_s, base + u"/"_s});
     EXPECT_TRUE(booked.startsWith("HTTP/1.1 303 See Other\r\n")) << booked.toStdString();
     EXPECT_TRUE(booked.contains("\r\n\r\nHTTP/1.1 200 \r\n")) << booked.toStdString();
-    EXPECT_TRUE(booked.endsWith("out|U1|I2|01/02/2027|Last item Booked Out<BR><BR>")) << booked.toStdString();
+    EXPECT_TRUE(booked.endsWith("out|U1|I2|01/02/2027|Last item Booked Out: I2<BR><BR>")) << booked.toStdString();
     EXPECT_EQ(itemColumn(u"I2"_s, u"itemfield7"_s), u"OUT"_s);
 }
 

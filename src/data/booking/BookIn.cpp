@@ -47,11 +47,12 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
         // customer, as on a book-out.
         const bool noUser = userId == u"0000" || (source.saleRow && userId == u"0");
         if ((!source.followsMode || !noUser) && !request.userFound) {
-            const RecordLookup user = RecordLookup::user(userId);
+            const RecordLookup user = RecordLookup::user(userId, source.namesUser ? userNameColumns() : QStringList());
             if (user.failed()) return unanswered(user);
             if (!user.found()) {
                 return refusal(Code::NotFound, noSuchUser(source, userId, Direction::In), BookingInput::User);
             }
+            if (source.namesUser) booking.userName = userName(user);
         }
         if (source.followsMode)
             booking.kind = mode.recordsUserBookings ? BookingKind::Recording : BookingKind::Ordinary;

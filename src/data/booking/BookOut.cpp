@@ -43,7 +43,8 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
     } else {
         // "0" books without a user record; any other ID must have one.
         if ((!source.followsMode || typedUser != u"0") && !request.userFound) {
-            const RecordLookup user = RecordLookup::user(typedUser);
+            const RecordLookup user =
+                RecordLookup::user(typedUser, source.namesUser ? userNameColumns() : QStringList());
             if (user.failed()) return unanswered(user);
             if (!user.found()) {
                 if (!source.booksUnknown) {
@@ -55,6 +56,8 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
                 booking.userName = QStringLiteral("No User");
             } else if (source.booksUnknown && decisions.userLine) {
                 booking.userName = decisions.userLine(typedUser);
+            } else if (source.namesUser) {
+                booking.userName = userName(user);
             }
         }
         if (mode.recordsUserBookings) booking.kind = BookingKind::Recording;

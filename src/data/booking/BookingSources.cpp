@@ -19,6 +19,7 @@ constexpr std::array kSources = {
                      .stockAsText = true,
                      .numbersBookOuts = false,
                      .dueBackBox = false,
+                     .namesUser = true,
                      .namesHolder = false,
                      .unitsCounted = UnitsCounted::Never},
 };

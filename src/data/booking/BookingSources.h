@@ -36,6 +36,9 @@ struct BookingSourceRow {
     bool numbersBookOuts = true;
     // A refused due-back date sends the operator back to the due-back box.
     bool dueBackBox = true;
+    // The booking records the user's name from the user's record: no page shows the user to the
+    // sender, whose name would otherwise be left out of the log and the loans.
+    bool namesUser = false;
     // A refusal of an item that someone else holds names the holder. The web's does not: anyone
     // who reaches its port could walk the item IDs and read who holds each.
     bool namesHolder = true;

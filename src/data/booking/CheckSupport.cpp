@@ -183,12 +183,20 @@ Booking requestedBooking(const BookingRequest& request, const BookingSourceRow& 
 
 platform::Result<QString> holderName(const QString& holder, const QString& userId) {
     if (userId == u"0000") return QString();
-    const RecordLookup user = RecordLookup::user(
-        holder, {QStringLiteral("userfield1"), QStringLiteral("userfield2"), QStringLiteral("userfield3")});
+    const RecordLookup user = RecordLookup::user(holder, userNameColumns());
     if (!user.found()) return {holder, platform::Status::success().note(user.status)};
-    // Title, name and surname, one blank between those there are.
+    return userName(user);
+}
+
+const QStringList& userNameColumns() {
+    static const QStringList columns{QStringLiteral("userfield1"), QStringLiteral("userfield2"),
+                                     QStringLiteral("userfield3")};
+    return columns;
+}
+
+QString userName(const RecordLookup& user) {
     QStringList parts;
-    for (int n = 0; n < 3; ++n) {
+    for (int n = 0; n < int(userNameColumns().size()); ++n) {
         if (!user.value(n).trimmed().isEmpty()) parts << user.value(n);
     }
     return parts.join(u' ');

@@ -57,6 +57,10 @@ QString noSuchItem(const BookingSourceRow& source, const QString& id);
 // The holder's name for a question or a refusal, with why it could not be read. A holder whose
 // user record is gone is named by the ID.
 platform::Result<QString> holderName(const QString& holder, const QString& userId);
+// The columns of a user's name (title, first name, surname), and the name they make: those there
+// are, a blank between each.
+const QStringList& userNameColumns();
+QString userName(const RecordLookup& user);
 
 // The booking the request asks for, with the inputs that come from its source: the name, the
 // serial number and stage, and a sale row's units and prices.

@@ -131,8 +131,10 @@ TEST_P(WebBookingTest, TheEntryPointsReplyWithTheirRefusalOrBookWithoutAQuestion
     }
 }
 
-TEST_P(WebBookingTest, AWebBookInCarriesTheTransactionNumberAndTheRequestsSerialNumberNotTheDesks) {
-    addUser(QStringLiteral("U1"));
+// The log and the loan name the user from the user's record, as a desk booking does: nothing else
+// shows the sender to the site.
+TEST_P(WebBookingTest, AWebBookingNamesItsUserAndCarriesTheRequestsSerialNumberABookInTheTransactionNumber) {
+    addUser(QStringLiteral("U1"), QString());
     addItem(QStringLiteral("A1"));
     setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
     setting(QStringLiteral("dispnumbody"), QStringLiteral("17"));
@@ -142,14 +144,17 @@ TEST_P(WebBookingTest, AWebBookInCarriesTheTransactionNumberAndTheRequestsSerial
     QString message;
     ASSERT_TRUE(webdbbookout(QStringLiteral("U1"), QStringLiteral("A1"), QStringLiteral("20/12/2026"), message,
                              webDecisions(), QStringLiteral("SN-1")));
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select username from curlist")),
+              (QList<QStringList>{{QStringLiteral("Tom Reed")}}));
     ASSERT_TRUE(webdbbookin(QStringLiteral("U1"), QStringLiteral("A1"), QStringLiteral("20/12/2026"), message,
                             webDecisions(), QStringLiteral("SN-1")));
     EXPECT_EQ(
         rows(init::logbase, QStringLiteral("select status, dispnum, serial, username, units from log order by status "
                                            "desc")),
         (QList<QStringList>{
-            {QStringLiteral("OUT"), QString(), QStringLiteral("SN-1"), QString(), QStringLiteral("1")},
-            {QStringLiteral("IN"), QStringLiteral("D17"), QStringLiteral("SN-1"), QString(), QStringLiteral("1")}}));
+            {QStringLiteral("OUT"), QString(), QStringLiteral("SN-1"), QStringLiteral("Tom Reed"), QStringLiteral("1")},
+            {QStringLiteral("IN"), QStringLiteral("D17"), QStringLiteral("SN-1"), QStringLiteral("Tom Reed"),
+             QStringLiteral("1")}}));
     EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("dispnumbody")), QStringLiteral("17"));
     EXPECT_EQ(busy_.log, QStringList());
     EXPECT_EQ(page_.text(desk::Field::BookQuantity), QStringLiteral("typed at the desk"));
