@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -46,6 +47,15 @@ protected:
     QList<std::pair<QString, QString>> others(const QString& main, const QStringList& known = {});
     // Waits for a window of the program that is neither of these; its id.
     std::optional<QString> waitForAnother(const QString& main, const QStringList& known = {}, int milliseconds = 20000);
+    // The same for a window that waits for the operator (a message, a question, a dialog): the busy
+    // windows that come and go meanwhile are passed over.
+    std::optional<QString> waitForMessage(const QString& main, const QStringList& known = {}, int milliseconds = 60000);
+    // Where nothing more is what is checked: once the program has handled the step, whether no
+    // window besides these comes within `allowed`, the time that the program is given for what
+    // would come (its own timer's or deadline's where it has one; none where it would come while
+    // the step is handled).
+    bool nothingMoreComes(const QString& main, const QStringList& known = {},
+                          std::chrono::milliseconds allowed = std::chrono::milliseconds(0));
     // The settings window, opened from the main window by its shortcut; its id.
     std::optional<QString> openSettings(const QString& main);
     // From home, Import Items with the file chosen in the file dialog, and on to the last step,
