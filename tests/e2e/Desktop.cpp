@@ -81,6 +81,9 @@ bool ping(Display* x, Window window, long stamp, int milliseconds) {
         }
         pollfd connection{.fd = ConnectionNumber(x), .events = POLLIN, .revents = 0};
         poll(&connection, 1, 100);
+        // A window destroyed meanwhile (a busy window at the end of its work) answers nothing more.
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(x, window, &attributes) == 0) return false;
     }
     return false;
 }
@@ -149,18 +152,24 @@ bool waitForTheWindowManager(Display* x, int milliseconds) {
 }
 
 // After a step, until its effects have come: the window (the one that has the keyboard, where none
-// is named) has handled it, the window manager has done what the program asked of it meanwhile,
-// and a window that it gave the keyboard to since has handled that too.
+// is named) has handled it, and the window manager has done what the program asked of it
+// meanwhile; and while the keyboard has gone to another window since (a window shown or closed),
+// the same for that one: what it does as it gets the keyboard, or as the window that it uncovers
+// is painted again.
 void waitUntilHandled(const QString& display, Window window = 0) {
     Display* x = XOpenDisplay(display.toLocal8Bit().constData());
     if (x == nullptr) return;
     // The window may close meanwhile: what it no longer answers is no failure of the road's.
     const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    const Window before = activeWindow(x);
-    waitUntilHandledBy(x, window != 0 ? window : before);
-    // The window manager answers at once unless it is gone: a road without one is told.
-    EXPECT_TRUE(waitForTheWindowManager(x, 10000)) << "the window manager did not answer";
-    if (const Window after = activeWindow(x); after != before) waitUntilHandledBy(x, after);
+    Window handling = window != 0 ? window : activeWindow(x);
+    for (int handled = 0; handled < 10; ++handled) {
+        const Window before = activeWindow(x);
+        waitUntilHandledBy(x, handling);
+        // The window manager answers at once unless it is gone: a road without one is told.
+        EXPECT_TRUE(waitForTheWindowManager(x, 10000)) << "the window manager did not answer";
+        handling = activeWindow(x);
+        if (handling == before) break;
+    }
     XSync(x, False);
     XSetErrorHandler(previous);
     XCloseDisplay(x);
@@ -180,6 +189,10 @@ bool waitUntil(const std::function<bool()>& done, int milliseconds) {
         pause = std::min(pause * 2, 200);
     }
     return true;
+}
+
+bool hasEnded(QProcess& program, int milliseconds) {
+    return program.state() == QProcess::NotRunning || program.waitForFinished(milliseconds);
 }
 
 QStringList queryDatabase(const QString& home, const QString& database, const QString& statement) {
@@ -569,31 +582,58 @@ QString RoadTest::startAgain(const QStringList& environment) {
 }
 
 void RoadTest::closeOffers(const QString& main) {
-    // The getting-started page comes last of what a start shows: once it is closed, and the program
-    // has done what it was doing with nothing more on the screen, the start is over. Twice: a step of
-    // the start that pumps its events answers a look early (the page itself pumps as it opens).
-    bool started = false;
+    const Started start = meetTheStart([this](const QString& id, const QString&) {
+        desktop_.activate(id);
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(desktop_.waitUntilGone(id));
+        return Met::Answered;
+    });
+    EXPECT_TRUE(start.over) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
+    EXPECT_EQ(start.main, main);
+    EXPECT_EQ(others(main).size(), 0);
+    desktop_.activate(main);
+}
+
+RoadTest::Started RoadTest::meetTheStart(const std::function<Met(const QString&, const QString&)>& meet,
+                                         int milliseconds) {
+    Started start;
+    bool closed = false;
     int quiet = 0;
-    EXPECT_TRUE(waitUntil(
+    QString seen;  // a window of the program's, once one has come
+    start.over = waitUntil(
         [&] {
-            desktop_.settle(main);
-            const auto shown = others(main);
-            quiet = shown.isEmpty() ? quiet + 1 : 0;
+            if (program_.state() == QProcess::NotRunning) return true;
+            // What the program does until it shows its next window or waits for the operator.
+            if (!seen.isEmpty()) desktop_.settle(seen);
+            QList<std::pair<QString, QString>> shown;
+            for (const auto& [id, name] : desktop_.windows(program_.processId())) {
+                // The main window at its full width.
+                if (name == controls::kMain && desktop_.placement(id).frame.width() >= 900) {
+                    start.main = id;
+                } else if (!start.staying.contains(id)) {
+                    shown.append({id, name});
+                }
+            }
+            seen = !start.main.isEmpty() ? start.main : shown.isEmpty() ? QString() : shown[0].first;
+            if (shown.isEmpty()) {
+                // Twice: a step of the start that pumps its events answers a look early (the
+                // getting-started page itself pumps as it opens).
+                return !start.main.isEmpty() && closed && ++quiet >= 2;
+            }
+            quiet = 0;
             for (const auto& [id, name] : shown) {
                 if (name == u"Getting Started") {
                     desktop_.click(id, controls::kStartedClose);
-                    started = true;
-                } else if (!desktop_.isBusyWindow(id)) {
-                    desktop_.activate(id);
-                    desktop_.keys({u"Return"_s});
+                    EXPECT_TRUE(desktop_.waitUntilGone(id));
+                    closed = true;
+                } else if (!desktop_.isBusyWindow(id) && meet(id, name) == Met::Stays) {
+                    start.staying << id;
                 }
             }
-            return started && quiet >= 2;
+            return false;
         },
-        40000))
-        << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
-    EXPECT_EQ(others(main).size(), 0);
-    desktop_.activate(main);
+        milliseconds);
+    return start;
 }
 
 QStringList RoadTest::settingsRecords() const {
@@ -735,7 +775,7 @@ QStringList RoadTest::sql(const QString& database, const QString& statement) con
 
 void RoadTest::quit() {
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     EXPECT_EQ(program_.exitCode(), 0);
 }
 
@@ -749,7 +789,7 @@ void RoadTest::SetUp() {
 void RoadTest::TearDown() {
     if (program_.state() == QProcess::NotRunning) return;
     program_.kill();
-    program_.waitForFinished(5000);
+    ambrel::e2e::hasEnded(program_, 5000);
 }
 
 }  // namespace ambrel::e2e

@@ -23,6 +23,10 @@ namespace ambrel::e2e {
 // Generous limits: the machine is shared with every other test that runs meanwhile.
 bool waitUntil(const std::function<bool()>& done, int milliseconds = 60000);
 
+// Whether the program has ended, or ends within `milliseconds` (a wait that handled the test's events
+// may have seen it end already).
+bool hasEnded(QProcess& program, int milliseconds = 60000);
+
 // A query on one of the program's database files in its application folder; the rows, each as its
 // values joined by "|".
 QStringList queryDatabase(const QString& home, const QString& database, const QString& statement);

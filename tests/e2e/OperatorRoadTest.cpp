@@ -355,7 +355,7 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
 
     // Quit's shortcut ends the program normally.
     keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000)) << windowNames().join(u", ").toStdString();
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000)) << windowNames().join(u", ").toStdString();
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s)));
@@ -401,7 +401,7 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     activate(*startedAgain);
     EXPECT_EQ(xdotool({u"getactivewindow"_s}), *startedAgain);
     keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000)) << windowNames().join(u", ").toStdString();
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000)) << windowNames().join(u", ").toStdString();
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(settingsFile));

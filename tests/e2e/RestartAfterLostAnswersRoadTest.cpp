@@ -14,9 +14,7 @@
 #include "support/TestServices.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <memory>
 #include <tuple>
@@ -79,34 +77,23 @@ protected:
             return {};
         }
         int messages = 0;
-        QElapsedTimer quiet;
-        quiet.start();
-        while (quiet.elapsed() < 8000) {
-            for (const auto& [id, name] : others(*main)) {
-                quiet.restart();
-                // The getting-started page, which the settings show at every start.
-                if (name == u"Getting Started") {
-                    desktop_.click(id, kStartedClose);
-                    EXPECT_TRUE(desktop_.waitUntilGone(id));
-                    continue;
-                }
-                ambrel::e2e::Desktop::settle();
-                desktop_.screenshot(step + u"-%1"_s.arg(++messages));
-                desktop_.activate(id);
-                desktop_.keys({u"Return"_s});
-                EXPECT_TRUE(desktop_.waitUntilGone(id));
-            }
-            QThread::msleep(300);
-        }
+        const Started started = meetTheStart([&](const QString& id, const QString&) {
+            desktop_.screenshot(step + u"-%1"_s.arg(++messages));
+            desktop_.activate(id);
+            desktop_.keys({u"Return"_s});
+            EXPECT_TRUE(desktop_.waitUntilGone(id));
+            return Met::Answered;
+        });
+        EXPECT_TRUE(started.over) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
         desktop_.activate(*main);
         return {*main, messages};
     }
 
     // The message that the last key brings up, looked at and answered; false when none came.
     bool answer(const QString& main, const QString& step, const QStringList& known = {}) {
-        const std::optional<QString> message = waitForAnother(main, known, 60000);
+        const std::optional<QString> message = waitForMessage(main, known);
         if (!message) return false;
-        ambrel::e2e::Desktop::settle();
+        desktop_.settle(*message);
         desktop_.screenshot(step);
         desktop_.activate(*message);
         desktop_.keys({u"Return"_s});
@@ -136,7 +123,7 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
                                  server_);
     ASSERT_FALSE(startPrepared().isEmpty());
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     QFile prefs(file(u"Preferences/AMPrefs.prf"_s));
     ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
     QList<QByteArray> settings = settingsRecords(prefs.readAll());
@@ -201,15 +188,15 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
     desktop_.type(u"****"_s);
     loseTheNextAnswer();
     desktop_.keys({u"Return"_s});
-    const std::optional<QString> told = waitForAnother(main, {*till}, 60000);
+    const std::optional<QString> told = waitForMessage(main, {*till});
     ASSERT_TRUE(told);
-    ambrel::e2e::Desktop::settle();
+    desktop_.settle(*told);
     desktop_.screenshot(u"sale-may-or-may-not"_s);
     ASSERT_TRUE(relay_->dropped());
 
     // Killed as it stands; the server back.
     program_.kill();
-    ASSERT_TRUE(program_.waitForFinished(10000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 10000));
     relay_->refuseConnections(false);
     // The log holds each of the four; the records of the deposit, the move and the sale's item
     // wait for the next start to be completed, and no transaction record was written.
@@ -244,12 +231,12 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
     // Nothing is left to look up: the next start says nothing.
     desktop_.activate(again);
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     const auto [last, toldLast] = start(u"quiet-start"_s);
     ASSERT_FALSE(last.isEmpty());
     EXPECT_EQ(toldLast, 0);
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
 }
 
 }  // namespace

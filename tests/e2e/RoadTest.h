@@ -37,6 +37,20 @@ protected:
     // What a new installation offers at its start (the getting-started page, perhaps the question
     // whether to show it) closed, and the main window active.
     void closeOffers(const QString& main);
+    // What the program shows at its start besides its main window, met as it comes, until the start
+    // is over: the getting-started page, the last of what a start shows, has come and been closed
+    // here, and nothing more comes once the program has done what it was doing; or the program has
+    // ended. `meet` answers every other window that waits for the operator (the busy windows go by
+    // themselves), or says that it stays. The main window's id once it has come (empty if it never
+    // did), the windows that stay, and whether the start was over within `milliseconds`.
+    struct Started {
+        QString main;
+        QStringList staying;
+        bool over = false;
+    };
+    enum class Met { Answered, Stays };
+    Started meetTheStart(const std::function<Met(const QString& id, const QString& name)>& meet,
+                         int milliseconds = 90000);
     // The records of the main settings file as texts, and back.
     QStringList settingsRecords() const;
     void writeSettingsRecords(const QStringList& records) const;
