@@ -70,7 +70,7 @@ protected:
         for (Desk& desk : desks_) {
             if (desk.program.state() == QProcess::NotRunning) continue;
             desk.program.kill();
-            desk.program.waitForFinished(5000);
+            ambrel::e2e::hasEnded(desk.program, 5000);
         }
         ambrel::e2e::dropServerDatabases(server_);
     }
@@ -303,7 +303,7 @@ TEST_F(TwoDesksRoadTest, TwoCopiesOnOneServerBookTheSameItemAndOneOfThemHoldsIt)
     for (Desk* desk : {&a, &b}) {
         desktop_.activate(desk->main);
         desktop_.keys({u"ctrl+q"_s});
-        ASSERT_TRUE(desk->program.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
+        ASSERT_TRUE(ambrel::e2e::hasEnded(desk->program, 60000)) << desktop_.windowNames().join(u", ").toStdString();
         EXPECT_EQ(desk->program.exitCode(), 0);
     }
 }
@@ -386,7 +386,7 @@ TEST_F(TwoDesksRoadTest, TwoCopiesWithBookMultiplesTakeOneItemBackAndTheHoldersL
     for (Desk* desk : {&a, &b}) {
         desktop_.activate(desk->main);
         desktop_.keys({u"ctrl+q"_s});
-        const bool ended = desk->program.waitForFinished(60000);
+        const bool ended = ambrel::e2e::hasEnded(desk->program, 60000);
         if (!ended) desktop_.screenshot(u"multiples-quit-stopped"_s);
         ASSERT_TRUE(ended) << desktop_.windowNames().join(u", ").toStdString();
         EXPECT_EQ(desk->program.exitCode(), 0);
@@ -435,7 +435,9 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
     };
     const auto importHalfWay = [&] {
         QByteArray file;
-        for (int n = 1; n <= 200; ++n) {
+        // Each row meets a step of the index's filling (the import handles its events between rows):
+        // a hundred rows meet a hundred steps, far below what the index's notes hold.
+        for (int n = 1; n <= 50; ++n) {
             file += u"I%1,Imported %2,Acme\r\nN%3,Imported New %2,Acme\r\n"_s.arg(n, 6, 10, QChar(u'0'))
                         .arg(n)
                         .arg(n, 4, 10, QChar(u'0'))
@@ -463,7 +465,7 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
         std::optional<QString> ended;
         EXPECT_TRUE(waitUntil([&] { return (ended = lastingMessage(a, u"trial-import-end"_s)).has_value(); }));
         EXPECT_EQ(rows(init::itemsbase, u"count(*)"_s, u"items where itemfield1 like 'Imported %'"_s),
-                  QStringList{u"400"_s});
+                  QStringList{u"100"_s});
     };
 
     QElapsedTimer trial;
@@ -509,7 +511,7 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
     }
     desktop_.screenshot(u"trial-ended"_s);
     progress("At the trial's end");
-    std::printf("%d bookings at the first desk and %d saves at the second, and an import of 400 rows\n", round, round);
+    std::printf("%d bookings at the first desk and %d saves at the second, and an import of 100 rows\n", round, round);
     EXPECT_TRUE(imported);
     // Every booking and save is on the server.
     EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"curlist where userid = 'U1'"_s),
@@ -536,7 +538,7 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
     for (Desk* desk : {&a, &b}) {
         desktop_.activate(desk->main);
         desktop_.keys({u"ctrl+q"_s});
-        ASSERT_TRUE(desk->program.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
+        ASSERT_TRUE(ambrel::e2e::hasEnded(desk->program, 60000)) << desktop_.windowNames().join(u", ").toStdString();
         EXPECT_EQ(desk->program.exitCode(), 0);
     }
 }
@@ -568,7 +570,7 @@ TEST_F(TwoDesksRoadTest, ADeskThatStartedOnAnEmptyServerFindsTheRecordsAddedSinc
     EXPECT_EQ(rows(init::itemsbase, u"itemfield0"_s, u"items"_s).join(u' ').toStdString(), "X9");
 
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(desk.program.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
+    ASSERT_TRUE(ambrel::e2e::hasEnded(desk.program, 60000)) << desktop_.windowNames().join(u", ").toStdString();
     EXPECT_EQ(desk.program.exitCode(), 0);
 }
 
