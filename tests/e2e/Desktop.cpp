@@ -409,9 +409,18 @@ QImage Desktop::grab() const {
     QImage picture;
     if (pixels != nullptr) {
         picture = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
+        // The desktop's 24-bit pixels as the machine holds them are a QImage's line as it stands.
+        const bool asQt = pixels->bits_per_pixel == 32 && pixels->byte_order == LSBFirst &&
+                          pixels->red_mask == 0xFF0000 && pixels->green_mask == 0xFF00 && pixels->blue_mask == 0xFF;
         for (int y = 0; y < attributes.height; ++y) {
             auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int px = 0; px < attributes.width; ++px) line[px] = 0xFF000000u | XGetPixel(pixels, px, y);
+            if (asQt) {
+                const auto* read =
+                    reinterpret_cast<const quint32*>(pixels->data + qsizetype(y) * pixels->bytes_per_line);
+                for (int px = 0; px < attributes.width; ++px) line[px] = 0xFF000000u | read[px];
+            } else {
+                for (int px = 0; px < attributes.width; ++px) line[px] = 0xFF000000u | XGetPixel(pixels, px, y);
+            }
         }
         XDestroyImage(pixels);
     }
