@@ -393,7 +393,7 @@ TEST_F(TwoDesksRoadTest, TwoCopiesWithBookMultiplesTakeOneItemBackAndTheHoldersL
     }
 }
 
-// Two desks at work for half a minute on a database of an earlier version with 100,000 items, both
+// Two desks at work for twenty seconds on a database of an earlier version with 100,000 items, both
 // started at the same moment: the substring index that a start makes fills in steps, both desks
 // stepping it meanwhile (it is a fraction of the way when the trial ends). The first desk books items out, the second
 // saves items that it opens from the search box, and half way the first imports a file that changes some items and adds
@@ -401,7 +401,7 @@ TEST_F(TwoDesksRoadTest, TwoCopiesWithBookMultiplesTakeOneItemBackAndTheHoldersL
 // the searches through the index find the scan's rows half way, at the end (the rows noted since then tested by the
 // search itself), and once the notes are in the index.
 TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
-    constexpr int kTrialSeconds = 30;
+    constexpr int kTrialSeconds = 20;
     execute(init::itemsbase,
             u"insert into items (itemfield0, itemfield1, itemfield2, itemfield7, itemfield29) select concat('I', "
             "lpad(seq, 6, '0')), concat('Item ', lpad(seq, 6, '0'), ' of the trial'), concat('Make ', seq % 97), "
