@@ -8,9 +8,12 @@ source scripts/services.sh
 ambrel_install_missing "${AMBREL_BUILD_PACKAGES[@]}" "${AMBREL_TEST_PACKAGES[@]}"
 ambrel_install_npm_missing "${AMBREL_TEST_NPM_PACKAGES[@]}"
 ambrel_build
-# Sources are formatted as the format target formats them (cmake --build build --target format).
-cmake --build build --target check-format
+# Sources are formatted as the format target formats them (cmake --build build --target format):
+# checked while the services start.
+cmake --build build --target check-format &
+format=$!
 ambrel_start_services
+wait $format
 
 export QT_QPA_PLATFORM=offscreen
 jobs=${AMBREL_JOBS:-$(nproc)}

@@ -16,6 +16,9 @@ function(ambrel_target_options target)
                                              -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  # The optimised build keeps line tables only (function names and lines for a backtrace, no
+  # variables): the full debug information costs a fifth of the program's compile time.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   # Text conversions must be explicit about their encoding.
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
                                                QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)

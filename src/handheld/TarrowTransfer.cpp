@@ -4,7 +4,7 @@ namespace ambrel::handheld {
 
 namespace {
 
-constexpr unsigned char kACK = 0x06, kSTX = 0x02;
+constexpr unsigned char kTransferAck = 0x06, kTransferStx = 0x02;
 constexpr int kNoBarcodes = 100;
 constexpr int kLongest = 32767;
 
@@ -29,7 +29,7 @@ qsizetype TarrowTransfer::take(QByteArrayView pending) {
 qsizetype TarrowTransfer::takeHeader(QByteArrayView pending) {
     if (pending.isEmpty()) return 0;
     // Without the ACK the header is one byte shorter: STX, status, high, low.
-    const qsizetype skip = at(pending, 0) == kACK ? 2 : at(pending, 0) == kSTX ? 1 : -1;
+    const qsizetype skip = at(pending, 0) == kTransferAck ? 2 : at(pending, 0) == kTransferStx ? 1 : -1;
     if (skip < 0) {
         stage_ = Stage::NotUnderstood;
         return 0;

@@ -17,10 +17,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -58,9 +56,9 @@ protected:
     }
     // The window that the last step brought up, pictured and answered with Return.
     void answer(const QString& main, const QString& step) {
-        const std::optional<QString> box = waitForAnother(main);
+        const std::optional<QString> box = waitForMessage(main);
         ASSERT_TRUE(box) << desktop_.windowNames().join(u", ").toStdString();
-        ambrel::e2e::Desktop::settle();
+        desktop_.settle(*box);
         desktop_.screenshot(step);
         desktop_.activate(*box);
         desktop_.keys({u"Return"_s});
@@ -81,17 +79,10 @@ protected:
     }
     // Waits until the query returns these rows.
     bool waitForRows(const QString& database, const QString& statement, const QStringList& rows) {
-        QElapsedTimer waited;
-        waited.start();
-        while (sql(database, statement) != rows) {
-            if (waited.elapsed() > 30000) {
-                desktop_.screenshot(u"rows-not-there"_s);
-                ADD_FAILURE() << sql(database, statement).join(u", ").toStdString();
-                return false;
-            }
-            QThread::msleep(200);
-        }
-        return true;
+        if (ambrel::e2e::waitUntil([&] { return sql(database, statement) == rows; }, 30000)) return true;
+        desktop_.screenshot(u"rows-not-there"_s);
+        ADD_FAILURE() << sql(database, statement).join(u", ").toStdString();
+        return false;
     }
 };
 

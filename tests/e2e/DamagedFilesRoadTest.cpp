@@ -10,11 +10,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPasswordDigestor>
 #include <QSet>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -90,47 +88,33 @@ protected:
     Start startAgain(const QString& step, const QString& password) {
         desktop_.start(program_, home_.path());
         Start start;
-        QElapsedTimer waited;
-        waited.start();
-        int quiet = 0;
         QSet<QString> told;
-        while (waited.elapsed() < 90000 && quiet < 4 && program_.state() != QProcess::NotRunning) {
-            ++quiet;
-            for (const auto& [id, name] : desktop_.windows(program_.processId())) {
-                if (name == kMain && desktop_.placement(id).frame.width() >= 900) {
-                    start.main = id;
-                    continue;
-                }
-                quiet = 0;
-                ambrel::e2e::Desktop::settle();
-                if (name == u"Getting Started") {
-                    desktop_.click(id, kStartedClose);
-                    continue;
-                }
-                // The access password prompt, known by its size.
-                if (desktop_.clientArea(id).size() == QSize(421, 171)) {
-                    start.prompted = true;
-                    desktop_.screenshot(step + u"-prompt"_s);
-                    desktop_.activate(id);
-                    if (password.isEmpty()) {
-                        desktop_.keys({u"Escape"_s});
-                    } else {
-                        desktop_.type(password);
-                        desktop_.keys({u"Return"_s});
-                    }
-                    continue;
-                }
-                // A message box; the splash window goes by itself.
-                if (name == u"Ambrel" && !told.contains(id)) {
-                    told.insert(id);
-                    ++start.messages;
-                    desktop_.screenshot(step + u"-message"_s);
-                    desktop_.activate(id);
+        const Started started = meetTheStart([&](const QString& id, const QString& name) {
+            // The access password prompt, known by its size.
+            if (desktop_.clientArea(id).size() == QSize(421, 171)) {
+                start.prompted = true;
+                desktop_.screenshot(step + u"-prompt"_s);
+                desktop_.activate(id);
+                if (password.isEmpty()) {
+                    desktop_.keys({u"Escape"_s});
+                } else {
+                    desktop_.type(password);
                     desktop_.keys({u"Return"_s});
                 }
+                return Met::Answered;
             }
-            QThread::msleep(700);
-        }
+            // A message box; the splash window goes by itself.
+            if (name == u"Ambrel" && !told.contains(id)) {
+                told.insert(id);
+                ++start.messages;
+                desktop_.screenshot(step + u"-message"_s);
+                desktop_.activate(id);
+                desktop_.keys({u"Return"_s});
+            }
+            return Met::Answered;
+        });
+        EXPECT_TRUE(started.over) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
+        if (!started.main.isEmpty()) start.main = started.main;
         if (start.main && program_.state() != QProcess::NotRunning) desktop_.screenshot(step + u"-started"_s);
         return start;
     }
@@ -171,25 +155,25 @@ TEST_F(DamagedFilesRoadTest, AThermalSettingsFileWithALineBrokenInTwo) {
             const QString step = QString::fromLatin1(c.step) + (opening == 0 ? u"-opened"_s : u"-again"_s);
             std::optional<QString> window;
             int told = 0;
-            QElapsedTimer waited;
-            waited.start();
-            while (!window && waited.elapsed() < 30000) {
-                for (const auto& [id, name] : others(main)) {
-                    if (name == thermalWindow) {
-                        window = id;
-                        continue;
+            ambrel::e2e::waitUntil(
+                [&] {
+                    for (const auto& [id, name] : others(main)) {
+                        if (name == thermalWindow) {
+                            window = id;
+                            continue;
+                        }
+                        desktop_.settle(id);
+                        ++told;
+                        desktop_.screenshot(step + u"-message"_s);
+                        desktop_.activate(id);
+                        desktop_.keys({u"Return"_s});
+                        EXPECT_TRUE(desktop_.waitUntilGone(id));
                     }
-                    ambrel::e2e::Desktop::settle();
-                    ++told;
-                    desktop_.screenshot(step + u"-message"_s);
-                    desktop_.activate(id);
-                    desktop_.keys({u"Return"_s});
-                    EXPECT_TRUE(desktop_.waitUntilGone(id));
-                }
-                QThread::msleep(300);
-            }
+                    return window.has_value();
+                },
+                30000);
             ASSERT_TRUE(window);
-            ambrel::e2e::Desktop::settle();
+            desktop_.settle(*window);
             EXPECT_EQ(told, opening == 0 ? 1 : 0);
             desktop_.screenshot(step + u"-window"_s);
             desktop_.activate(*window);
@@ -289,7 +273,7 @@ TEST_F(DamagedFilesRoadTest, APasswordsOffFileBrokenInItsFirstRecordOpensAndOneW
     const Start locked = startAgain(u"locked"_s, u"boss"_s);
     EXPECT_EQ(locked.messages, 1);
     EXPECT_TRUE(locked.prompted);
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     EXPECT_EQ(read(kPasswords), none);
     // The way back the message tells: the file removed, the program starts without asking.
     ASSERT_TRUE(QFile::remove(file(kPasswords)));

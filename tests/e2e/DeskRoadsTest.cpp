@@ -8,10 +8,8 @@
 #include "RoadTest.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -42,17 +40,9 @@ protected:
     // The message that an action brings up (not a busy window that comes and goes before it),
     // looked at and answered with Return; its picture's step.
     std::optional<QString> lookAtTheMessage(const QString& main, const QString& step, const QStringList& known = {}) {
-        std::optional<QString> message;
-        for (int tries = 0; tries < 30 && !message; ++tries) {
-            message = waitForAnother(main, known, 60000);
-            if (!message) return std::nullopt;
-            ambrel::e2e::Desktop::settle();
-            QThread::msleep(500);
-            bool stays = false;
-            for (const auto& [id, name] : desktop_.windows(program_.processId())) stays = stays || id == *message;
-            if (!stays) message.reset();
-        }
+        const std::optional<QString> message = waitForMessage(main, known);
         if (!message) return std::nullopt;
+        desktop_.settle(*message);
         desktop_.screenshot(step);
         desktop_.activate(*message);
         desktop_.keys({u"Return"_s});
@@ -199,28 +189,17 @@ TEST_F(DeskRoadsTest, DamagedSettingsFilesAreToldKeptBesideAndNotWrittenBackMisr
     // The start: the settings file's message (before the main window shows), and the
     // getting-started page that its defaults offer.
     desktop_.start(program_, home_.path());
-    std::optional<QString> again;
     bool told = false;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 90000 && !(told && again && others(*again).isEmpty())) {
-        for (const auto& [id, name] : desktop_.windows(program_.processId())) {
-            if (name == kMain && desktop_.placement(id).frame.width() >= 900) {
-                again = id;
-                continue;
-            }
-            ambrel::e2e::Desktop::settle();
-            if (name == u"Getting Started") {
-                desktop_.click(id, kStartedClose);
-                continue;
-            }
-            desktop_.screenshot(told ? u"start-message"_s : u"settings-damaged"_s);
-            desktop_.activate(id);
-            desktop_.keys({u"Return"_s});
-            told = true;
-        }
-        QThread::msleep(500);
-    }
+    const Started started = meetTheStart([&](const QString& id, const QString&) {
+        desktop_.screenshot(told ? u"start-message"_s : u"settings-damaged"_s);
+        desktop_.activate(id);
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(desktop_.waitUntilGone(id));
+        told = true;
+        return Met::Answered;
+    });
+    EXPECT_TRUE(started.over);
+    const std::optional<QString> again = started.main.isEmpty() ? std::nullopt : std::optional<QString>(started.main);
     ASSERT_TRUE(again) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
     EXPECT_TRUE(told) << "no message at the start";
     EXPECT_EQ(read(u"Preferences/AMPrefs.prf.damaged"_s), damaged);

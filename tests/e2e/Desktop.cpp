@@ -3,19 +3,25 @@
 #include "Controls.h"
 #include "RoadTest.h"
 
+#include "support/WaitFor.h"
+
 #include <QBuffer>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyleHints>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +31,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace ambrel::e2e {
@@ -74,18 +81,15 @@ bool ping(Display* x, Window window, long stamp, int milliseconds) {
         }
         pollfd connection{.fd = ConnectionNumber(x), .events = POLLIN, .revents = 0};
         poll(&connection, 1, 100);
+        // A window destroyed meanwhile (a busy window at the end of its work) answers nothing more.
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(x, window, &attributes) == 0) return false;
     }
     return false;
 }
 
-// Waits until the window that has the keyboard has handled what was sent to it. Twice: the
-// program answers a ping as it reads its events, before it hands the input read with it to its
-// windows, so that only the second answer comes after the handlers of that input have run.
-void waitUntilHandled(const QString& display) {
-    Display* x = XOpenDisplay(display.toLocal8Bit().constData());
-    if (x == nullptr) return;
-    // The window may close meanwhile: what it no longer answers is no failure of the road's.
-    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+// The window that has the keyboard, as the window manager says (0 when none has it).
+Window activeWindow(Display* x) {
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
@@ -98,10 +102,74 @@ void waitUntilHandled(const QString& display) {
         active = *reinterpret_cast<const Window*>(data);
     }
     if (data != nullptr) XFree(data);
-    // Generous: a program on a loaded machine may take long over a step, and a step that never
-    // ends shows in what the road looks at next.
+    return active;
+}
+
+// Until the window has handled what was sent to it. Twice: the program answers a ping as it reads
+// its events, before it hands the input read with it to its windows, so that only the second
+// answer comes after the handlers of that input have run. Generous: a program on a loaded machine
+// may take long over a step, and a step that never ends shows in what the road looks at next.
+void waitUntilHandledBy(Display* x, Window window) {
     static long stamp = 0;
-    if (active != 0 && ping(x, active, ++stamp, 30000)) ping(x, active, ++stamp, 30000);
+    if (window != 0 && ping(x, window, ++stamp, 30000)) ping(x, window, ++stamp, 30000);
+}
+
+// Asks the window manager for the frame that it would give a window of the road's own, and waits
+// for its answer. The request waits in its queue behind whatever the program asked of it before (a
+// window to map and frame, the keyboard to give to it), so that once it is answered the window
+// manager has done all of that. False when no answer came in time.
+bool waitForTheWindowManager(Display* x, int milliseconds) {
+    const Window root = DefaultRootWindow(x);
+    const Atom request = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const Atom extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    const Window probe = XCreateWindow(x, root, -10, -10, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWEventMask, &attributes);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = probe;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    XSendEvent(x, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(x);
+    bool answered = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!answered && waited.elapsed() < milliseconds) {
+        while (!answered && XPending(x) > 0) {
+            XEvent seen;
+            XNextEvent(x, &seen);
+            answered = seen.type == PropertyNotify && seen.xproperty.window == probe && seen.xproperty.atom == extents;
+        }
+        if (answered) break;
+        pollfd connection{.fd = ConnectionNumber(x), .events = POLLIN, .revents = 0};
+        poll(&connection, 1, 100);
+    }
+    XDestroyWindow(x, probe);
+    XSync(x, False);
+    return answered;
+}
+
+// After a step, until its effects have come: the window (the one that has the keyboard, where none
+// is named) has handled it, and the window manager has done what the program asked of it
+// meanwhile; and while the keyboard has gone to another window since (a window shown or closed),
+// the same for that one: what it does as it gets the keyboard, or as the window that it uncovers
+// is painted again.
+void waitUntilHandled(const QString& display, Window window = 0) {
+    Display* x = XOpenDisplay(display.toLocal8Bit().constData());
+    if (x == nullptr) return;
+    // The window may close meanwhile: what it no longer answers is no failure of the road's.
+    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Window handling = window != 0 ? window : activeWindow(x);
+    for (int handled = 0; handled < 10; ++handled) {
+        const Window before = activeWindow(x);
+        waitUntilHandledBy(x, handling);
+        // The window manager answers at once unless it is gone: a road without one is told.
+        EXPECT_TRUE(waitForTheWindowManager(x, 10000)) << "the window manager did not answer";
+        handling = activeWindow(x);
+        if (handling == before) break;
+    }
     XSync(x, False);
     XSetErrorHandler(previous);
     XCloseDisplay(x);
@@ -120,6 +188,24 @@ void copyFiles(const QString& from, const QString& to) {
 }
 
 }  // namespace
+
+bool waitUntil(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer waited;
+    waited.start();
+    int pause = 10;
+    while (!done()) {
+        if (waited.elapsed() >= milliseconds) return false;
+        QEventLoop loop;
+        QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+        loop.exec();
+        pause = std::min(pause * 2, 200);
+    }
+    return true;
+}
+
+bool hasEnded(QProcess& program, int milliseconds) {
+    return program.state() == QProcess::NotRunning || program.waitForFinished(milliseconds);
+}
 
 QStringList queryDatabase(const QString& home, const QString& database, const QString& statement) {
     QStringList result;
@@ -171,16 +257,70 @@ QString Desktop::run(const QString& program, const QStringList& arguments) const
 }
 
 QList<std::pair<QString, QString>> Desktop::windows(qint64 pid) const {
-    QStringList search{u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"Ambrel"_s};
-    if (pid != 0) search = QStringList{u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)};
     QList<std::pair<QString, QString>> shown;
-    for (const QString& id : xdotool(search).split(u'\n')) {
-        if (id.isEmpty()) continue;
-        const QString name = xdotool({u"getwindowname"_s, id});
-        // A process's own search also finds the windows that frame nothing.
-        if (pid != 0 && name.isEmpty()) continue;
-        shown.append({id, name});
+    Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
+    if (x == nullptr) return shown;
+    // A window may close while it is looked at.
+    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const Atom pidAtom = XInternAtom(x, "_NET_WM_PID", False);
+    const Atom nameAtom = XInternAtom(x, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+    const auto property = [x](Window window, Atom name, Atom type) {
+        QByteArray value;
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, window, name, 0, 4096, False, type, &actual, &format, &items, &after, &data) ==
+                Success &&
+            data != nullptr && actual == type) {
+            value = QByteArray(reinterpret_cast<const char*>(data),
+                               qsizetype(items) * (format == 32 ? qsizetype(sizeof(long)) : format / 8));
+        }
+        if (data != nullptr) XFree(data);
+        return value;
+    };
+    const auto ours = [&](Window window) {
+        if (pid != 0) {
+            const QByteArray value = property(window, pidAtom, XA_CARDINAL);
+            return value.size() >= qsizetype(sizeof(long)) && *reinterpret_cast<const long*>(value.constData()) == pid;
+        }
+        XClassHint hint{};
+        if (XGetClassHint(x, window, &hint) == 0) return false;
+        const bool ambrel = hint.res_class != nullptr && QByteArray(hint.res_class).toLower().contains("ambrel");
+        if (hint.res_name != nullptr) XFree(hint.res_name);
+        if (hint.res_class != nullptr) XFree(hint.res_class);
+        return ambrel;
+    };
+    const auto add = [&](Window window) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(x, window, &attributes) == 0 || attributes.map_state != IsViewable || !ours(window))
+            return;
+        QByteArray name = property(window, nameAtom, utf8);
+        if (name.isEmpty()) name = property(window, XA_WM_NAME, XA_STRING);
+        // A process's own windows include the ones that frame nothing.
+        if (pid == 0 || !name.isEmpty()) shown.append({QString::number(window), QString::fromUtf8(name)});
+    };
+    // The windows that the window manager frames, bottom to top, then those that stand on their own
+    // (pop-up menus and lists): every viewable window of the program's, as xdotool's search finds them.
+    const QByteArray managed =
+        property(DefaultRootWindow(x), XInternAtom(x, "_NET_CLIENT_LIST_STACKING", False), XA_WINDOW);
+    for (qsizetype at = 0; at + qsizetype(sizeof(Window)) <= managed.size(); at += qsizetype(sizeof(Window))) {
+        add(*reinterpret_cast<const Window*>(managed.constData() + at));
     }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(x, children[i], &attributes) != 0 && attributes.override_redirect)
+                add(children[i]);
+        }
+    }
+    if (children != nullptr) XFree(children);
+    XSetErrorHandler(previous);
+    XCloseDisplay(x);
     return shown;
 }
 
@@ -192,32 +332,40 @@ QStringList Desktop::windowNames(qint64 pid) const {
 }
 
 std::optional<QString> Desktop::waitForWindow(const QString& name, int milliseconds, qint64 pid) const {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        for (const auto& [id, shownName] : windows(pid)) {
-            if (shownName == name) return id;
-        }
-        QThread::msleep(200);
-    }
-    return std::nullopt;
+    std::optional<QString> found;
+    waitUntil(
+        [&] {
+            for (const auto& [id, shownName] : windows(pid)) {
+                if (!found && shownName == name) found = id;
+            }
+            return found.has_value();
+        },
+        milliseconds);
+    return found;
 }
 
 bool Desktop::waitUntilGone(const QString& id, int milliseconds) const {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        bool there = false;
-        for (const auto& [shownId, name] : windows()) there = there || shownId == id;
-        if (!there) return true;
-        QThread::msleep(200);
-    }
-    return false;
+    return waitUntil(
+        [&] {
+            bool there = false;
+            for (const auto& [shownId, name] : windows()) there = there || shownId == id;
+            return !there;
+        },
+        milliseconds);
 }
 
 void Desktop::click(const QString& window, QPoint at) const {
+    // A click at the place of the one before, within the double-click time, would make the two a
+    // double click: the program is given that time to tell them apart.
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (lastClick_.window == window && (lastClick_.at - at).manhattanLength() <= 10 && lastClick_.made.isValid() &&
+        lastClick_.made.elapsed() <= interval) {
+        QThread::msleep(static_cast<unsigned long>(interval + 50 - lastClick_.made.elapsed()));
+    }
+    lastClick_ = {.window = window, .at = at, .made = {}};
     xdotool(
         {u"mousemove"_s, u"--window"_s, window, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s});
+    lastClick_.made.start();
     settle();
 }
 
@@ -232,15 +380,35 @@ void Desktop::type(const QString& text) const {
     settle();
 }
 
-void Desktop::activate(const QString& window) const {
-    xdotool({u"windowactivate"_s, u"--sync"_s, window});
+bool Desktop::activate(const QString& window) const {
+    Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
+    if (x == nullptr) return false;
+    const Window wanted = window.toULong();
+    if (activeWindow(x) != wanted) {
+        // As a pager asks for it, which the window manager grants whatever the focus was given to;
+        // a window under a modal one of its program's gives way to that one, as it does for an
+        // operator's click.
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = wanted;
+        event.xclient.message_type = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(x);
+        // Twice: the window manager tells which window is active once it has seen the keyboard go.
+        waitForTheWindowManager(x, 10000);
+        waitForTheWindowManager(x, 10000);
+    }
+    const bool active = activeWindow(x) == wanted;
+    XCloseDisplay(x);
     settle();
+    return active;
 }
 
-void Desktop::settle() {
-    QThread::msleep(600);
-    waitUntilHandled(qEnvironmentVariable("AMBREL_TEST_DESKTOP"));
-}
+void Desktop::settle() { waitUntilHandled(qEnvironmentVariable("AMBREL_TEST_DESKTOP")); }
+
+void Desktop::settle(const QString& window) const { waitUntilHandled(display_, window.toULong()); }
 
 QImage Desktop::grab() const {
     Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
@@ -253,9 +421,18 @@ QImage Desktop::grab() const {
     QImage picture;
     if (pixels != nullptr) {
         picture = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
+        // The desktop's 24-bit pixels as the machine holds them are a QImage's line as it stands.
+        const bool asQt = pixels->bits_per_pixel == 32 && pixels->byte_order == LSBFirst &&
+                          pixels->red_mask == 0xFF0000 && pixels->green_mask == 0xFF00 && pixels->blue_mask == 0xFF;
         for (int y = 0; y < attributes.height; ++y) {
             auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int px = 0; px < attributes.width; ++px) line[px] = 0xFF000000u | XGetPixel(pixels, px, y);
+            if (asQt) {
+                const auto* read =
+                    reinterpret_cast<const quint32*>(pixels->data + qsizetype(y) * pixels->bytes_per_line);
+                for (int px = 0; px < attributes.width; ++px) line[px] = 0xFF000000u | read[px];
+            } else {
+                for (int px = 0; px < attributes.width; ++px) line[px] = 0xFF000000u | XGetPixel(pixels, px, y);
+            }
         }
         XDestroyImage(pixels);
     }
@@ -319,10 +496,21 @@ QRect Desktop::clientArea(const QString& id) const {
 
 QStringList Desktop::stacking() const {
     QStringList ids;
-    const QString line = run(u"xprop"_s, {u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}).section(u'#', 1);
-    for (const QString& id : line.split(u',', Qt::SkipEmptyParts)) {
-        ids << QString::number(id.trimmed().toULongLong(nullptr, 16));
+    Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
+    if (x == nullptr) return ids;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom stackingAtom = XInternAtom(x, "_NET_CLIENT_LIST_STACKING", False);
+    if (XGetWindowProperty(x, DefaultRootWindow(x), stackingAtom, 0, 4096, False, XA_WINDOW, &type, &format, &items,
+                           &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* windows = reinterpret_cast<const Window*>(data);
+        for (unsigned long i = 0; i < items; ++i) ids << QString::number(windows[i]);
     }
+    if (data != nullptr) XFree(data);
+    XCloseDisplay(x);
     return ids;
 }
 
@@ -416,26 +604,58 @@ QString RoadTest::startAgain(const QStringList& environment) {
 }
 
 void RoadTest::closeOffers(const QString& main) {
-    QElapsedTimer offered;
-    offered.start();
-    bool started = false;
-    int quiet = 0;
-    while (offered.elapsed() < 40000 && !(started && quiet >= 3)) {
-        ++quiet;
-        for (const auto& [id, name] : others(main)) {
-            quiet = 0;
-            if (name == u"Getting Started") {
-                desktop_.click(id, controls::kStartedClose);
-                started = true;
-            } else {
-                desktop_.activate(id);
-                desktop_.keys({u"Return"_s});
-            }
-        }
-        QThread::msleep(500);
-    }
+    const Started start = meetTheStart([this](const QString& id, const QString&) {
+        desktop_.activate(id);
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(desktop_.waitUntilGone(id));
+        return Met::Answered;
+    });
+    EXPECT_TRUE(start.over) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
+    EXPECT_EQ(start.main, main);
     EXPECT_EQ(others(main).size(), 0);
     desktop_.activate(main);
+}
+
+RoadTest::Started RoadTest::meetTheStart(const std::function<Met(const QString&, const QString&)>& meet,
+                                         int milliseconds) {
+    Started start;
+    bool closed = false;
+    int quiet = 0;
+    QString seen;  // a window of the program's, once one has come
+    start.over = waitUntil(
+        [&] {
+            if (program_.state() == QProcess::NotRunning) return true;
+            // What the program does until it shows its next window or waits for the operator.
+            if (!seen.isEmpty()) desktop_.settle(seen);
+            QList<std::pair<QString, QString>> shown;
+            for (const auto& [id, name] : desktop_.windows(program_.processId())) {
+                // The main window at its full width.
+                if (name == controls::kMain && desktop_.placement(id).frame.width() >= 900) {
+                    start.main = id;
+                } else if (!start.staying.contains(id)) {
+                    shown.append({id, name});
+                }
+            }
+            seen = !start.main.isEmpty() ? start.main : shown.isEmpty() ? QString() : shown[0].first;
+            if (shown.isEmpty()) {
+                // Twice: a step of the start that pumps its events answers a look early (the
+                // getting-started page itself pumps as it opens).
+                return !start.main.isEmpty() && closed && ++quiet >= 2;
+            }
+            quiet = 0;
+            for (const auto& [id, name] : shown) {
+                if (name == u"Getting Started") {
+                    desktop_.click(id, controls::kStartedClose);
+                    EXPECT_TRUE(desktop_.waitUntilGone(id));
+                    closed = true;
+                } else if (!desktop_.isBusyWindow(id) && meet(id, name) == Met::Stays) {
+                    start.staying << id;
+                }
+            }
+            return false;
+        },
+        milliseconds);
+    return start;
 }
 
 QStringList RoadTest::settingsRecords() const {
@@ -519,14 +739,33 @@ QList<std::pair<QString, QString>> RoadTest::others(const QString& main, const Q
 }
 
 std::optional<QString> RoadTest::waitForAnother(const QString& main, const QStringList& known, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        const auto found = others(main, known);
-        if (!found.isEmpty()) return found.first().first;
-        QThread::msleep(200);
-    }
-    return std::nullopt;
+    std::optional<QString> found;
+    waitUntil(
+        [&] {
+            const auto shown = others(main, known);
+            if (!shown.isEmpty()) found = shown.first().first;
+            return found.has_value();
+        },
+        milliseconds);
+    return found;
+}
+
+std::optional<QString> RoadTest::waitForMessage(const QString& main, const QStringList& known, int milliseconds) {
+    std::optional<QString> found;
+    waitUntil(
+        [&] {
+            for (const auto& [id, name] : others(main, known)) {
+                if (!found && !desktop_.isBusyWindow(id)) found = id;
+            }
+            return found.has_value();
+        },
+        milliseconds);
+    return found;
+}
+
+bool RoadTest::nothingMoreComes(const QString& main, const QStringList& known, std::chrono::milliseconds allowed) {
+    desktop_.settle(main);
+    return ambrel::testing::doesNotHappenWithin([&] { return !others(main, known).isEmpty(); }, allowed);
 }
 
 QString RoadTest::file(const QString& name) const { return QDir(home_.path()).filePath(name); }
@@ -549,7 +788,7 @@ QStringList RoadTest::sql(const QString& database, const QString& statement) con
 
 void RoadTest::quit() {
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     EXPECT_EQ(program_.exitCode(), 0);
 }
 
@@ -563,7 +802,7 @@ void RoadTest::SetUp() {
 void RoadTest::TearDown() {
     if (program_.state() == QProcess::NotRunning) return;
     program_.kill();
-    program_.waitForFinished(5000);
+    ambrel::e2e::hasEnded(program_, 5000);
 }
 
 }  // namespace ambrel::e2e

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -15,6 +17,15 @@
 // server as an operator drives it: xdotool's clicks and keys, and screenshots into
 // build/pictures/<name>-NN-<step>.png.
 namespace ambrel::e2e {
+
+// Waits until `done` holds, looking again soon after a step and less often the longer it takes (each
+// look costs the machine), while the test's own events are handled; false after `milliseconds`.
+// Generous limits: the machine is shared with every other test that runs meanwhile.
+bool waitUntil(const std::function<bool()>& done, int milliseconds = 60000);
+
+// Whether the program has ended, or ends within `milliseconds` (a wait that handled the test's events
+// may have seen it end already).
+bool hasEnded(QProcess& program, int milliseconds = 60000);
 
 // A query on one of the program's database files in its application folder; the rows, each as its
 // values joined by "|".
@@ -48,10 +59,15 @@ public:
     void click(const QString& window, QPoint at) const;
     void keys(const QStringList& keys) const;
     void type(const QString& text) const;
-    void activate(const QString& window) const;
-    // After a step: a pause for what the program does on its own time (timers, the window
-    // manager's work), then until the window that has the keyboard has handled the step.
+    // The window given the keyboard, as the window manager gives it; whether it has it (a window
+    // under a modal one gives way to that one).
+    bool activate(const QString& window) const;
+    // After a step: until the window that has the keyboard has handled it and the window manager has
+    // done what the program asked of it meanwhile (a window shown, the keyboard given to it).
     static void settle();
+    // The same for the program of that window, whichever window has the keyboard: until it has done
+    // what it was doing and the window manager has shown what it asked for.
+    void settle(const QString& window) const;
 
     // The whole screen, as build/pictures/<name>-NN-<step>.png.
     void screenshot(const QString& step);
@@ -75,6 +91,9 @@ public:
     Placement placement(const QString& window) const;
     // The window's own area on the screen, without the frame.
     QRect clientArea(const QString& window) const;
+    // Whether the window is one of the program's busy windows (by their size, from their tables),
+    // which come and go by themselves and wait for no one.
+    bool isBusyWindow(const QString& window) const { return clientArea(window).size() == QSize(408, 88); }
     // The program's windows, bottom to top, as the window manager stacks them.
     QStringList stacking() const;
     bool above(const QString& upper, const QString& lower) const;
@@ -83,6 +102,13 @@ private:
     QString display_;
     QString pictures_;
     int shots_ = 0;
+    // Where and when the last click was made.
+    struct Click {
+        QString window;
+        QPoint at;
+        QElapsedTimer made;
+    };
+    mutable Click lastClick_;
 };
 
 }  // namespace ambrel::e2e

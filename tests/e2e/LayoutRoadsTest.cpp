@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -48,18 +47,18 @@ protected:
     }
     // The message box that tells, read and closed with OK; false when none came.
     bool toldOnce(const QString& main, const QString& step) {
-        const std::optional<QString> box = waitForAnother(main);
+        const std::optional<QString> box = waitForMessage(main);
         if (!box) return false;
+        desktop_.settle(*box);
         desktop_.screenshot(step);
         EXPECT_NE(desktop_.windowNames(program_.processId()).filter(u"Print"_s).size(), 1) << "a print dialog opened";
         desktop_.activate(*box);
         desktop_.keys({u"Return"_s});
         EXPECT_TRUE(desktop_.waitUntilGone(*box));
         // Alive, and told once: nothing else opens while the page is painted again.
-        QThread::sleep(3);
+        EXPECT_TRUE(nothingMoreComes(main)) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
         EXPECT_EQ(program_.state(), QProcess::Running) << program_.readAll().toStdString();
         desktop_.activate(main);
-        EXPECT_TRUE(others(main).isEmpty());
         return true;
     }
 };
@@ -94,7 +93,7 @@ TEST_F(LayoutRoadsTest, DamagedAndEmptyLayoutsAreToldOnceAndTheProgramGoesOn) {
 
     desktop_.activate(main);
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
 }

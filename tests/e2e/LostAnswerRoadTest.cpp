@@ -12,8 +12,6 @@
 #include "support/DroppingRelay.h"
 #include "support/TestServices.h"
 
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -77,7 +75,7 @@ protected:
                                    const QString& step) {
         relay_->dropAtCommit(1, drop);
         desktop_.keys({u"ctrl+m"_s});
-        const std::optional<QString> message = waitForAnother(main, {}, 60000);
+        const std::optional<QString> message = waitForMessage(main);
         EXPECT_TRUE(message) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
         if (!message) return {};
         ambrel::e2e::Desktop::settle();
@@ -87,8 +85,8 @@ protected:
         desktop_.keys({u"Return"_s});
         EXPECT_TRUE(desktop_.waitUntilGone(*message));
         EXPECT_TRUE(relay_->dropped());
-        // Whatever the program would do on its own after the message has had time to do it.
-        QThread::msleep(2000);
+        // Whatever the program does after the message it has done once it has handled the answer.
+        desktop_.settle(main);
         desktop_.screenshot(step + u"-answered"_s);
         return told;
     }
@@ -156,7 +154,7 @@ TEST_F(LostAnswerRoadTest, WhatTheDeskSaysOfALostCommitIsWhatTheServerHolds) {
     desktop_.screenshot(u"added-and-left"_s);
 
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     EXPECT_EQ(program_.exitCode(), 0);
 }
 

@@ -6,9 +6,7 @@
 #include "RoadTest.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -23,25 +21,18 @@ class NumberedImportRoadTest : public ambrel::e2e::RoadTest {
 protected:
     NumberedImportRoadTest() : RoadTest(u"numbered"_s) {}
 
-    // The window that the program shows next (not the busy window, 88 pixels high, that a long
-    // import keeps up), looked at and answered with the key; false when none came.
+    // The window that the program shows next (not the busy window that a long import keeps up),
+    // looked at and answered with the key; false when none came.
     bool answer(const QString& main, const QString& step, const QString& key, int milliseconds = 120000) {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < milliseconds) {
-            for (const auto& [id, name] : others(main)) {
-                if (desktop_.clientArea(id).height() == 88) continue;
-                ambrel::e2e::Desktop::settle();
-                desktop_.screenshot(step);
-                desktop_.activate(id);
-                desktop_.keys({key});
-                EXPECT_TRUE(desktop_.waitUntilGone(id));
-                desktop_.activate(main);
-                return true;
-            }
-            QThread::msleep(500);
-        }
-        return false;
+        const std::optional<QString> shown = waitForMessage(main, {}, milliseconds);
+        if (!shown) return false;
+        desktop_.settle(*shown);
+        desktop_.screenshot(step);
+        desktop_.activate(*shown);
+        desktop_.keys({key});
+        EXPECT_TRUE(desktop_.waitUntilGone(*shown));
+        desktop_.activate(main);
+        return true;
     }
     // The numbered items 000001 to `last`, each with a description, imported from home.
     void importNumbered(const QString& main, int last, const QString& step) {
@@ -57,9 +48,8 @@ protected:
     void newItem(const QString& main, const QString& description, const QString& step) {
         desktop_.activate(main);
         desktop_.keys({u"ctrl+n"_s});
-        QThread::msleep(1500);
+        EXPECT_TRUE(nothingMoreComes(main)) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
         desktop_.screenshot(step);
-        EXPECT_TRUE(others(main).isEmpty()) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
         desktop_.keys({u"Tab"_s});
         desktop_.type(description);
         desktop_.keys({u"ctrl+m"_s});
@@ -97,8 +87,7 @@ TEST_F(NumberedImportRoadTest, ASemicolonFileIsToldBeforeAnythingIsWritten) {
     ASSERT_TRUE(toTheImportsLastStep(main, file(u"semicolons.csv"_s)));
     desktop_.click(main, kRunImport);
     ASSERT_TRUE(answer(main, u"semicolons-told"_s, u"Escape"_s));
-    QThread::msleep(1000);
-    EXPECT_TRUE(others(main).isEmpty()) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
+    EXPECT_TRUE(nothingMoreComes(main)) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
     desktop_.screenshot(u"semicolons-declined"_s);
     EXPECT_EQ(sql(u"ambrelitems"_s, u"select count(*) from items"_s), QStringList{u"0"_s});
 

@@ -19,7 +19,6 @@
 #include <QFontMetrics>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -209,7 +208,7 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     click(*welcome, kSetupDatabase);
     // The databases are made, and the set-up says so; then the getting-started page comes up on its
     // own.
-    const std::optional<QString> made = waitForAnother(*main, {*welcome});
+    const std::optional<QString> made = waitForMessage(*main, {*welcome});
     ASSERT_TRUE(made) << windowNames().join(u", ").toStdString();
     screenshot(u"databases-made"_s);
     activate(*made);
@@ -356,7 +355,7 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
 
     // Quit's shortcut ends the program normally.
     keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000)) << windowNames().join(u", ").toStdString();
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000)) << windowNames().join(u", ").toStdString();
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s)));
@@ -402,7 +401,7 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     activate(*startedAgain);
     EXPECT_EQ(xdotool({u"getactivewindow"_s}), *startedAgain);
     keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000)) << windowNames().join(u", ").toStdString();
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000)) << windowNames().join(u", ").toStdString();
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(settingsFile));
@@ -442,7 +441,7 @@ TEST_F(OperatorRoadTest, SetupDatabaseOnAServerWithoutTheDatabasesMakesThemAndSa
     // The busy window first, which stays up while the set-up runs; then what the set-up tells.
     const std::optional<QString> busy = waitForAnother(main, {*settings}, 60000);
     ASSERT_TRUE(busy) << windowNames().join(u", ").toStdString();
-    const std::optional<QString> told = waitForAnother(main, {*settings, *busy}, 60000);
+    const std::optional<QString> told = waitForMessage(main, {*settings, *busy});
     ASSERT_TRUE(told) << windowNames().join(u", ").toStdString();
     screenshot(u"databases-made-on-the-server"_s);
     activate(*told);
@@ -450,15 +449,11 @@ TEST_F(OperatorRoadTest, SetupDatabaseOnAServerWithoutTheDatabasesMakesThemAndSa
     ASSERT_TRUE(waitUntilGone(*told));
     EXPECT_TRUE(waitUntilGone(*busy, 30000));
     // Nothing more to read (no message that the databases could not be reached); the start that the
-    // set-up runs shows the getting-started page as every start does.
-    QThread::msleep(3000);
-    for (const auto& [id, name] : others(main, {*settings})) {
-        if (name == u"Getting Started") {
-            click(id, kStartedClose);
-        } else {
-            ADD_FAILURE() << "a further window: " << name.toStdString();
-        }
-    }
+    // set-up runs shows the getting-started page as every start does, the last of what it shows.
+    const std::optional<QString> started = desktop_.waitForWindow(u"Getting Started"_s, 30000, program_.processId());
+    ASSERT_TRUE(started) << windowNames().join(u", ").toStdString();
+    click(*started, kStartedClose);
+    EXPECT_TRUE(nothingMoreComes(main, {*settings})) << windowNames().join(u", ").toStdString();
     screenshot(u"databases-made-settings-window"_s);
     for (qsizetype n = 0; n < 4; ++n) {
         EXPECT_TRUE(server.exec(u"use `%1`"_s.arg(names.at(n))));

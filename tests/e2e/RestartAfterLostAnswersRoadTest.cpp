@@ -18,9 +18,7 @@
 #include "support/TestServices.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -84,35 +82,25 @@ protected:
             return {};
         }
         QStringList messages;
-        QElapsedTimer quiet;
-        quiet.start();
-        while (quiet.elapsed() < 8000) {
-            for (const auto& [id, name] : others(*main)) {
-                quiet.restart();
-                // The getting-started page, which the settings show at every start.
-                if (name == u"Getting Started") {
-                    desktop_.click(id, kStartedClose);
-                    EXPECT_TRUE(desktop_.waitUntilGone(id));
-                    continue;
-                }
-                ambrel::e2e::Desktop::settle();
-                desktop_.screenshot(step + u"-%1"_s.arg(messages.size() + 1));
-                messages << desktop_.read(id).simplified();
-                desktop_.activate(id);
-                desktop_.keys({u"Return"_s});
-                EXPECT_TRUE(desktop_.waitUntilGone(id));
-            }
-            QThread::msleep(300);
-        }
+        const Started started = meetTheStart([&](const QString& id, const QString&) {
+            desktop_.settle(id);
+            desktop_.screenshot(step + u"-%1"_s.arg(messages.size() + 1));
+            messages << desktop_.read(id).simplified();
+            desktop_.activate(id);
+            desktop_.keys({u"Return"_s});
+            EXPECT_TRUE(desktop_.waitUntilGone(id));
+            return Met::Answered;
+        });
+        EXPECT_TRUE(started.over) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
         desktop_.activate(*main);
         return {*main, messages};
     }
 
     // The message that the last key brings up, looked at and answered; false when none came.
     bool answer(const QString& main, const QString& step, const QStringList& known = {}) {
-        const std::optional<QString> message = waitForAnother(main, known, 60000);
+        const std::optional<QString> message = waitForMessage(main, known);
         if (!message) return false;
-        ambrel::e2e::Desktop::settle();
+        desktop_.settle(*message);
         desktop_.screenshot(step);
         desktop_.activate(*message);
         desktop_.keys({u"Return"_s});
@@ -120,9 +108,9 @@ protected:
     }
     // The same, and its text as read from the screen.
     std::optional<QString> told(const QString& main, const QString& step, const QStringList& known = {}) {
-        const std::optional<QString> message = waitForAnother(main, known, 60000);
+        const std::optional<QString> message = waitForMessage(main, known);
         if (!message) return std::nullopt;
-        ambrel::e2e::Desktop::settle();
+        desktop_.settle(*message);
         desktop_.screenshot(step);
         const QString text = desktop_.read(*message).simplified();
         desktop_.activate(*message);
@@ -171,7 +159,7 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
                                  server_);
     ASSERT_FALSE(startPrepared().isEmpty());
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     QFile prefs(file(u"Preferences/AMPrefs.prf"_s));
     ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
     QList<QByteArray> settings = settingsRecords(prefs.readAll());
@@ -253,8 +241,7 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
     EXPECT_TRUE(found->contains(u"SR2"_s) && found->contains(u"whose answer was lost"_s) &&
                 found->contains(u"was written"_s))
         << found->toStdString();
-    ambrel::e2e::Desktop::settle();
-    EXPECT_TRUE(others(main, {*till}).isEmpty()) << "told more than once";
+    EXPECT_TRUE(nothingMoreComes(main, {*till})) << "told more than once";
     EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"transdata"_s), QStringList{u"1"_s});
 
     // Two lines of SR2 to U1, the second at the price the item has since; the second line's commit
@@ -266,15 +253,15 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
     execute(init::itemsbase, u"update items set itemfield31 = '2.00' where itemfield0 = 'SR2'"_s);
     scan(*till, u"SR2"_s);
     finish(*till, [this] { relay_->dropAtCommit(3, Drop::BeforeSent, true); });
-    const std::optional<QString> lineUnknown = waitForAnother(main, {*till}, 60000);
+    const std::optional<QString> lineUnknown = waitForMessage(main, {*till});
     ASSERT_TRUE(lineUnknown);
-    ambrel::e2e::Desktop::settle();
+    desktop_.settle(*lineUnknown);
     desktop_.screenshot(u"sale-may-or-may-not"_s);
     ASSERT_TRUE(relay_->dropped());
 
     // Killed as it stands; the server back.
     program_.kill();
-    ASSERT_TRUE(program_.waitForFinished(10000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 10000));
     relay_->refuseConnections(false);
     // The log holds the first deposit and the move, the first sale and the second's first line.
     EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"depositlist"_s), QStringList{u"1"_s});
@@ -318,12 +305,12 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
     // Nothing is left to look up: the next start says nothing.
     desktop_.activate(again);
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     const auto [last, toldLast] = start(u"quiet-start"_s);
     ASSERT_FALSE(last.isEmpty());
     EXPECT_EQ(toldLast, QStringList());
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
 }
 
 }  // namespace

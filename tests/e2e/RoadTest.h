@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -36,6 +37,20 @@ protected:
     // What a new installation offers at its start (the getting-started page, perhaps the question
     // whether to show it) closed, and the main window active.
     void closeOffers(const QString& main);
+    // What the program shows at its start besides its main window, met as it comes, until the start
+    // is over: the getting-started page, the last of what a start shows, has come and been closed
+    // here, and nothing more comes once the program has done what it was doing; or the program has
+    // ended. `meet` answers every other window that waits for the operator (the busy windows go by
+    // themselves), or says that it stays. The main window's id once it has come (empty if it never
+    // did), the windows that stay, and whether the start was over within `milliseconds`.
+    struct Started {
+        QString main;
+        QStringList staying;
+        bool over = false;
+    };
+    enum class Met { Answered, Stays };
+    Started meetTheStart(const std::function<Met(const QString& id, const QString& name)>& meet,
+                         int milliseconds = 90000);
     // The records of the main settings file as texts, and back.
     QStringList settingsRecords() const;
     void writeSettingsRecords(const QStringList& records) const;
@@ -46,6 +61,15 @@ protected:
     QList<std::pair<QString, QString>> others(const QString& main, const QStringList& known = {});
     // Waits for a window of the program that is neither of these; its id.
     std::optional<QString> waitForAnother(const QString& main, const QStringList& known = {}, int milliseconds = 20000);
+    // The same for a window that waits for the operator (a message, a question, a dialog): the busy
+    // windows that come and go meanwhile are passed over.
+    std::optional<QString> waitForMessage(const QString& main, const QStringList& known = {}, int milliseconds = 60000);
+    // Where nothing more is what is checked: once the program has handled the step, whether no
+    // window besides these comes within `allowed`, the time that the program is given for what
+    // would come (its own timer's or deadline's where it has one; none where it would come while
+    // the step is handled).
+    bool nothingMoreComes(const QString& main, const QStringList& known = {},
+                          std::chrono::milliseconds allowed = std::chrono::milliseconds(0));
     // The settings window, opened from the main window by its shortcut; its id.
     std::optional<QString> openSettings(const QString& main);
     // From home, Import Items with the file chosen in the file dialog, and on to the last step,

@@ -1,5 +1,6 @@
 // The shipped program at a desktop's hard limit of open files (1,024, soft and hard alike) with both
-// sharing servers on, attacked for a minute as a hostile peer on the network would: slow readers of
+// sharing servers on, attacked as a hostile peer on the network would, until the crowd has come back
+// to the servers ten times over (a minute at most): slow readers of
 // a picture of several megabytes on port 2080 that reconnect whenever they are closed, and clients
 // trickling their requests to the IP share on 2081, from a few hundred loopback addresses. Meanwhile
 // the operator opens the item register, a message box and the settings window's printer list, and a
@@ -43,7 +44,9 @@ constexpr int kLimit = 1024;
 constexpr int kReserve = 256;
 constexpr quint16 kWebPort = 2080;
 constexpr quint16 kSharePort = 2081;
+// The most the attack may take to come back that often.
 constexpr int kAttackSeconds = 60;
+constexpr int kReturns = 10;
 
 // Window coordinates of the controls the road uses, from the windows' control tables.
 constexpr QPoint kWebSharing{218, 394};   // settings window, internet page: CheckBox10
@@ -334,7 +337,9 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
     Asking asking;
     QElapsedTimer attacked;
     attacked.start();
-    QThread::sleep(5);
+    // The operator starts once the crowd fills the servers.
+    EXPECT_TRUE(ambrel::e2e::waitUntil([&] { return descriptors.most() > kLimit / 2; }, 30000))
+        << "the crowd did not fill the servers";
 
     // The item register.
     desktop_.activate(main);
@@ -368,7 +373,13 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
     desktop_.click(*settings, kSettingsOK);
     EXPECT_TRUE(desktop_.waitUntilGone(*settings));
 
-    while (attacked.elapsed() < kAttackSeconds * 1000) QThread::msleep(200);
+    // The attack goes on until the crowd has come back to the servers again and again (every client
+    // closed and connected anew, on average, kReturns times) and the client that behaves has asked
+    // both ports often enough.
+    const bool attackedEnough = ambrel::e2e::waitUntil(
+        [&] { return attack.connections() > kReturns * 800 && asking.web().asked >= 10 && asking.share().asked >= 10; },
+        kAttackSeconds * 1000);
+    std::printf("the attack took %lld s\n", static_cast<long long>(attacked.elapsed() / 1000));
     asking.stop();
     attack.quit();
     attack.wait();
@@ -387,7 +398,7 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
         EXPECT_TRUE(answered(kSharePort, kCountRequest, kCount)) << "IP share, " << i;
     }
     EXPECT_EQ(attack.readersAnsweredNotFound(), 0);
-    EXPECT_GT(attack.connections(), 800) << "the crowd did not come";
+    EXPECT_TRUE(attackedEnough) << attack.connections() << " connections of the crowd in " << kAttackSeconds << " s";
     EXPECT_GT(descriptors.most(), kLimit / 2) << "the crowd did not fill the servers";
     EXPECT_LT(descriptors.most(), kLimit - kReserve);
     std::printf("attack: %d connections, %d readers answered 200, most descriptors %d; web %d of %d, share %d of %d\n",
@@ -396,7 +407,7 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
 
     desktop_.activate(main);
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     EXPECT_EQ(program_.exitCode(), 0);
 }
 
@@ -418,14 +429,12 @@ TEST_F(ServersUnderAttackTest, CtrlQEndsTheProgramWithinASecondWhileTheServersHo
 
     Holders holders;
     holders.start();
-    QElapsedTimer waited;
-    waited.start();
-    while (holders.holding() < 6 * Holders::kEach && waited.elapsed() < 30000) QThread::msleep(100);
+    ambrel::e2e::waitUntil([&] { return holders.holding() == 6 * Holders::kEach; }, 30000);
     ASSERT_EQ(holders.holding(), 6 * Holders::kEach) << "the servers did not take every client";
-    // The readers are taking their answers.
+    // The readers are taking their answers once every client of the crowd has connected.
     Attack attack;
     attack.start();
-    QThread::sleep(5);
+    EXPECT_TRUE(ambrel::e2e::waitUntil([&] { return attack.connections() >= 800; }, 30000)) << attack.connections();
     desktop_.screenshot(u"before-ctrl-q"_s);
 
     desktop_.activate(main);
@@ -434,7 +443,7 @@ TEST_F(ServersUnderAttackTest, CtrlQEndsTheProgramWithinASecondWhileTheServersHo
     QElapsedTimer quitting;
     quitting.start();
     desktop_.xdotool({u"key"_s, u"ctrl+q"_s});
-    const bool ended = program_.waitForFinished(10000);
+    const bool ended = ambrel::e2e::hasEnded(program_, 10000);
     const qint64 took = quitting.elapsed();
     holders.quit();
     holders.wait();

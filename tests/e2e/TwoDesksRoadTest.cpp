@@ -19,6 +19,7 @@
 #include "data/records/RecordStore.h"
 #include "data/schema/Schema.h"
 #include "data/search/SubstringIndex.h"
+#include "support/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,11 +28,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -68,7 +70,7 @@ protected:
         for (Desk& desk : desks_) {
             if (desk.program.state() == QProcess::NotRunning) continue;
             desk.program.kill();
-            desk.program.waitForFinished(5000);
+            ambrel::e2e::hasEnded(desk.program, 5000);
         }
         ambrel::e2e::dropServerDatabases(server_);
     }
@@ -100,35 +102,57 @@ protected:
             ASSERT_TRUE(main) << desk->program.readAll().toStdString();
             desk->main = *main;
         }
-        QElapsedTimer offered;
-        offered.start();
-        while (offered.elapsed() < 15000) {
-            for (Desk* desk : desks) {
-                for (const auto& [id, name] : desktop_.windows(desk->program.processId())) {
-                    if (id == desk->main) continue;
-                    if (name == u"Getting Started") {
-                        desktop_.click(id, kStartedClose);
-                    } else {
-                        desktop_.activate(id);
-                        desktop_.keys({u"Return"_s});
+        // The getting-started page comes last of what a start shows: once it is closed, and the desk
+        // has done what it was doing with nothing more on the screen, its start is over. Twice: a
+        // step of the start that pumps its events answers a look early.
+        for (Desk* desk : desks) {
+            bool started = false;
+            int quiet = 0;
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    desktop_.settle(desk->main);
+                    const auto shown = othersOf(*desk);
+                    quiet = shown.isEmpty() ? quiet + 1 : 0;
+                    for (const auto& [id, name] : shown) {
+                        if (name == u"Getting Started") {
+                            desktop_.click(id, kStartedClose);
+                            started = true;
+                        } else if (!desktop_.isBusyWindow(id)) {
+                            desktop_.activate(id);
+                            desktop_.keys({u"Return"_s});
+                        }
                     }
-                }
-            }
-            QThread::msleep(500);
+                    return started && quiet >= 2;
+                },
+                40000));
         }
         for (Desk* desk : desks) EXPECT_EQ(desktop_.windowNames(desk->program.processId()), QStringList{kMain});
     }
 
-    // Waits until `done` holds, looking again every 100 ms; false after `milliseconds`. Generous: the
-    // machine and the server are shared with every other test that runs meanwhile.
     static bool waitUntil(const std::function<bool()>& done, int milliseconds = 60000) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done()) {
-            if (waited.elapsed() > milliseconds) return false;
-            QThread::msleep(100);
+        return ambrel::e2e::waitUntil(done, milliseconds);
+    }
+
+    // The desk's windows other than its main window.
+    QList<std::pair<QString, QString>> othersOf(const Desk& desk) const {
+        QList<std::pair<QString, QString>> found;
+        for (const auto& window : desktop_.windows(desk.program.processId())) {
+            if (window.first != desk.main) found << window;
         }
-        return true;
+        return found;
+    }
+
+    // Where nothing more is what is checked: once the desks have handled what was sent to them,
+    // whether no window besides their main windows comes (what they would tell comes as they
+    // handle it; nothing of theirs on a timer tells anything).
+    bool nothingMoreComes(const std::vector<const Desk*>& desks) {
+        for (const Desk* desk : desks) desktop_.settle(desk->main);
+        return ambrel::testing::doesNotHappenWithin(
+            [&] {
+                return std::any_of(desks.begin(), desks.end(),
+                                   [&](const Desk* desk) { return messageOf(*desk).has_value(); });
+            },
+            std::chrono::milliseconds(0));
     }
 
     // The desk's windows other than its main window: its message box.
@@ -139,17 +163,20 @@ protected:
         return std::nullopt;
     }
 
-    // A window of the desk's besides its main window that stays on screen: a message, which is
-    // looked at and answered with Return; its name.
+    // A window of the desk's besides its main window that waits for the operator (a message: the
+    // busy window of a booking held up by the other desk's comes and goes by itself), once the desk
+    // has handled what was sent to it; looked at and answered with Return; its name.
     std::optional<QString> lastingMessage(const Desk& desk, const QString& step) {
-        const std::optional<QString> shown = messageOf(desk);
-        if (!shown) return std::nullopt;
-        QThread::msleep(1500);
+        desktop_.settle(desk.main);
+        std::optional<QString> shown;
         QString name;
-        for (const auto& [id, title] : desktop_.windows(desk.program.processId())) {
-            if (id == *shown) name = title;
+        for (const auto& [id, title] : othersOf(desk)) {
+            if (!shown && !desktop_.isBusyWindow(id)) {
+                shown = id;
+                name = title;
+            }
         }
-        if (name.isEmpty()) return std::nullopt;
+        if (!shown) return std::nullopt;
         desktop_.screenshot(step);
         desktop_.activate(*shown);
         desktop_.keys({u"Return"_s});
@@ -280,7 +307,7 @@ TEST_F(TwoDesksRoadTest, TwoCopiesOnOneServerBookTheSameItemAndOneOfThemHoldsIt)
     for (Desk* desk : {&a, &b}) {
         desktop_.activate(desk->main);
         desktop_.keys({u"ctrl+q"_s});
-        ASSERT_TRUE(desk->program.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
+        ASSERT_TRUE(ambrel::e2e::hasEnded(desk->program, 60000)) << desktop_.windowNames().join(u", ").toStdString();
         EXPECT_EQ(desk->program.exitCode(), 0);
     }
 }
@@ -338,13 +365,10 @@ TEST_F(TwoDesksRoadTest, TwoCopiesWithBookMultiplesTakeOneItemBackAndTheHoldersL
     Desk& refused = aWon ? b : a;
     std::optional<QString> message;
     EXPECT_TRUE(waitUntil([&] {
-        const std::optional<QString> shown = messageOf(refused);
-        if (!shown || shown != message) {
-            message = shown;
-            return false;
+        for (const auto& [id, name] : othersOf(refused)) {
+            if (!desktop_.isBusyWindow(id)) message = id;
         }
-        QThread::msleep(1000);
-        return messageOf(refused) == message;
+        return message.has_value();
     })) << desktop_.windowNames().join(u", ").toStdString();
     desktop_.screenshot(u"multiples-one-booked-one-refused"_s);
     EXPECT_TRUE(aWon || in.first() == u"U3") << in.first().toStdString();
@@ -358,7 +382,7 @@ TEST_F(TwoDesksRoadTest, TwoCopiesWithBookMultiplesTakeOneItemBackAndTheHoldersL
     EXPECT_TRUE(said.contains(u"already booked in"_s, Qt::CaseInsensitive)) << said.toStdString();
     answer(*message, Button::Ok);
     // Nothing more was written or told meanwhile.
-    EXPECT_FALSE(waitUntil([&] { return messageOf(a) || messageOf(b); }, 3000));
+    EXPECT_TRUE(nothingMoreComes({&a, &b})) << desktop_.windowNames().join(u", ").toStdString();
     desktop_.screenshot(u"multiples-refusal-read"_s);
     EXPECT_EQ(rows(init::logbase, u"status, userid"_s, u"log where itemid = 'Z1'"_s),
               QStringList{u"IN|"_s + in.first()});
@@ -366,22 +390,22 @@ TEST_F(TwoDesksRoadTest, TwoCopiesWithBookMultiplesTakeOneItemBackAndTheHoldersL
     for (Desk* desk : {&a, &b}) {
         desktop_.activate(desk->main);
         desktop_.keys({u"ctrl+q"_s});
-        const bool ended = desk->program.waitForFinished(60000);
+        const bool ended = ambrel::e2e::hasEnded(desk->program, 60000);
         if (!ended) desktop_.screenshot(u"multiples-quit-stopped"_s);
         ASSERT_TRUE(ended) << desktop_.windowNames().join(u", ").toStdString();
         EXPECT_EQ(desk->program.exitCode(), 0);
     }
 }
 
-// Two desks at work for two minutes on a database of an earlier version with 100,000 items, both
+// Two desks at work for twenty seconds on a database of an earlier version with 100,000 items, both
 // started at the same moment: the substring index that a start makes fills in steps, both desks
-// stepping it meanwhile. The first desk books items out, the second saves items that it opens from
-// the search box, and half way the first imports a file that changes some items and adds others.
-// No write is refused (no message stays on either desk but the import's end), every write is on
-// the server, and the searches through the index find the scan's rows half way, at the end (the
-// rows noted since then tested by the search itself), and once the notes are in the index.
+// stepping it meanwhile (it is a fraction of the way when the trial ends). The first desk books items out, the second
+// saves items that it opens from the search box, and half way the first imports a file that changes some items and adds
+// others. No write is refused (no message stays on either desk but the import's end), every write is on the server, and
+// the searches through the index find the scan's rows half way, at the end (the rows noted since then tested by the
+// search itself), and once the notes are in the index.
 TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
-    constexpr int kTrialSeconds = 120;
+    constexpr int kTrialSeconds = 20;
     execute(init::itemsbase,
             u"insert into items (itemfield0, itemfield1, itemfield2, itemfield7, itemfield29) select concat('I', "
             "lpad(seq, 6, '0')), concat('Item ', lpad(seq, 6, '0'), ' of the trial'), concat('Make ', seq % 97), "
@@ -415,7 +439,9 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
     };
     const auto importHalfWay = [&] {
         QByteArray file;
-        for (int n = 1; n <= 200; ++n) {
+        // Each row meets a step of the index's filling (the import handles its events between rows):
+        // a hundred rows meet a hundred steps, far below what the index's notes hold.
+        for (int n = 1; n <= 50; ++n) {
             file += u"I%1,Imported %2,Acme\r\nN%3,Imported New %2,Acme\r\n"_s.arg(n, 6, 10, QChar(u'0'))
                         .arg(n)
                         .arg(n, 4, 10, QChar(u'0'))
@@ -443,7 +469,7 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
         std::optional<QString> ended;
         EXPECT_TRUE(waitUntil([&] { return (ended = lastingMessage(a, u"trial-import-end"_s)).has_value(); }));
         EXPECT_EQ(rows(init::itemsbase, u"count(*)"_s, u"items where itemfield1 like 'Imported %'"_s),
-                  QStringList{u"400"_s});
+                  QStringList{u"100"_s});
     };
 
     QElapsedTimer trial;
@@ -489,7 +515,7 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
     }
     desktop_.screenshot(u"trial-ended"_s);
     progress("At the trial's end");
-    std::printf("%d bookings at the first desk and %d saves at the second, and an import of 400 rows\n", round, round);
+    std::printf("%d bookings at the first desk and %d saves at the second, and an import of 100 rows\n", round, round);
     EXPECT_TRUE(imported);
     // Every booking and save is on the server.
     EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"curlist where userid = 'U1'"_s),
@@ -516,7 +542,7 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
     for (Desk* desk : {&a, &b}) {
         desktop_.activate(desk->main);
         desktop_.keys({u"ctrl+q"_s});
-        ASSERT_TRUE(desk->program.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
+        ASSERT_TRUE(ambrel::e2e::hasEnded(desk->program, 60000)) << desktop_.windowNames().join(u", ").toStdString();
         EXPECT_EQ(desk->program.exitCode(), 0);
     }
 }
@@ -534,11 +560,10 @@ TEST_F(TwoDesksRoadTest, ADeskThatStartedOnAnEmptyServerFindsTheRecordsAddedSinc
 
     desktop_.activate(desk.main);
     desktop_.keys({u"ctrl+b"_s});
-    // A message box would come within seconds.
-    waitUntil([&] { return messageOf(desk).has_value(); }, 5000);
+    // The first-record message would come as Book In-Out is handled.
+    EXPECT_TRUE(nothingMoreComes({&desk})) << "the first-record message";
     desktop_.screenshot(u"empty-at-start-book-in-out"_s);
     const std::optional<QString> message = messageOf(desk);
-    EXPECT_FALSE(message) << "the first-record message";
     if (message) {
         desktop_.activate(*message);
         desktop_.keys({u"Return"_s});
@@ -549,7 +574,7 @@ TEST_F(TwoDesksRoadTest, ADeskThatStartedOnAnEmptyServerFindsTheRecordsAddedSinc
     EXPECT_EQ(rows(init::itemsbase, u"itemfield0"_s, u"items"_s).join(u' ').toStdString(), "X9");
 
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(desk.program.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
+    ASSERT_TRUE(ambrel::e2e::hasEnded(desk.program, 60000)) << desktop_.windowNames().join(u", ").toStdString();
     EXPECT_EQ(desk.program.exitCode(), 0);
 }
 

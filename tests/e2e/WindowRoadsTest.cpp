@@ -218,7 +218,7 @@ TEST_F(WindowRoadsTest, APhotographSavedElsewhereAndAShortcutInTheSearchBox) {
     EXPECT_EQ(title(main), registerTitle);
 
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     EXPECT_EQ(program_.exitCode(), 0);
 }
 
@@ -292,7 +292,7 @@ TEST_F(WindowRoadsTest, TheDesignersPaletteMinimisedAndItsQuestionCalledOff) {
     desktop_.screenshot(u"saved-and-home"_s);
 
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     EXPECT_EQ(program_.exitCode(), 0);
 }
 
@@ -401,7 +401,7 @@ TEST_F(WindowRoadsTest, AnImportCancelledAndALongDescriptionEditedInside) {
     desktop_.screenshot(u"item-opened-again"_s);
 
     desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     EXPECT_EQ(program_.exitCode(), 0);
 }
 
@@ -533,7 +533,7 @@ TEST_F(WindowRoadsTest, SmallThingsOnScreen) {
         desktop_.activate(*box);
         desktop_.keys({u"Return"_s});
     }
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
     EXPECT_EQ(program_.exitCode(), 0);
 }
 

@@ -9,9 +9,7 @@
 
 #include "data/TestBackends.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -166,21 +164,19 @@ TEST_F(WordsRoadTest, AServerWithoutTheDatabasesIsToldOnceWithTheCause) {
     desktop_.start(program_, home_.path());
     const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
     ASSERT_TRUE(main);
-    // Every message box that comes within a while, read and answered; the settings window stays.
+    // Every message box of the start, read and answered; the settings window, which the start opens
+    // after the getting-started page, stays.
     QStringList told;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 20000) {
-        for (const auto& [id, name] : others(*main)) {
-            if (name == u"Getting Started" || desktop_.placement(id).frame.width() > 700) continue;
-            Desktop::settle();
-            told << shown(id, u"start-message"_s);
-            desktop_.activate(id);
-            desktop_.keys({u"Return"_s});
-            EXPECT_TRUE(desktop_.waitUntilGone(id));
-        }
-        QThread::msleep(500);
-    }
+    const Started started = meetTheStart([&](const QString& id, const QString&) {
+        if (desktop_.placement(id).frame.width() > 700) return Met::Stays;
+        told << shown(id, u"start-message"_s);
+        desktop_.activate(id);
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(desktop_.waitUntilGone(id));
+        return Met::Answered;
+    });
+    EXPECT_TRUE(started.over) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
+    EXPECT_EQ(started.staying.size(), 1) << "the settings window";
     desktop_.screenshot(u"start-settings"_s);
     ASSERT_EQ(told.size(), 1) << told.join(u" | ").toStdString();
     EXPECT_TRUE(told.first().contains(u"cannot be reached"_s)) << told.first().toStdString();

@@ -10,12 +10,9 @@
 namespace ambrel::barcodes {
 namespace {
 
+using testing::barLine;
 using testing::bytes;
 using testing::lines;
-
-QByteArray barLine(Symbology symbology, const QByteArray& data, int hu = 0) {
-    return lines(BarcodeMethods::barcode(symbology, data, 100, 26, 0, hu)).first();
-}
 
 TEST(EanEncoder, WritesTheEan13BarLineDigitByDigit) {
     // ISO/IEC 15420: first digit 5 selects the sets ABBAAB for digits 2 to 7.

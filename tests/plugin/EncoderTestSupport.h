@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/BarcodeMethods.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -15,5 +17,10 @@ inline QByteArray bytes(std::initializer_list<int> values) {
 
 // The lines of a bar-font string (the text row is the last, without CR).
 inline QList<QByteArray> lines(const QByteArray& barFont) { return barFont.split('\r'); }
+
+// The bar line of a barcode of the data, 100 wide and 26 high, with human-readable text `hu`.
+inline QByteArray barLine(Symbology symbology, const QByteArray& data, int hu = 0) {
+    return lines(BarcodeMethods::barcode(symbology, data, 100, 26, 0, hu)).first();
+}
 
 }  // namespace ambrel::barcodes::testing

@@ -15,12 +15,9 @@
 namespace ambrel::barcodes {
 namespace {
 
+using testing::barLine;
 using testing::bytes;
 using testing::lines;
-
-QByteArray barLine(Symbology symbology, const QByteArray& data) {
-    return lines(BarcodeMethods::barcode(symbology, data, 100, 26, 0, 0)).first();
-}
 
 std::set<int> widthsOf(const QByteArray& line) {
     std::set<int> widths;

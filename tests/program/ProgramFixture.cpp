@@ -157,6 +157,9 @@ void ProgramFixture::startAfresh(const std::function<void()>& context) {
         if (widget != &window() && widget->isVisible() && widget->isWindow()) widget->close();
     }
     platform::resetQuitForTests();
+    // What the windows posted to themselves meanwhile (layouts, paints) is delivered first: each
+    // control destroyed with events still waiting would look through every waiting event.
+    QCoreApplication::sendPostedEvents();
     delete ui::MainWindow::existingInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app::App::instance().addMenuHandlers();

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace ambrel::sharing::test {
 
@@ -104,6 +105,12 @@ int PacedCrowd::taking() const {
     return int(std::count_if(readers_.begin(), readers_.end(), [](const auto& reader) {
         return !reader->closed() && reader->received().startsWith("HTTP/1.1 200");
     }));
+}
+
+qint64 PacedCrowd::leastTaken() const {
+    qint64 least = std::numeric_limits<qint64>::max();
+    for (const auto& reader : readers_) least = std::min(least, reader->received().size());
+    return least;
 }
 
 Timed timedExchange(quint16 port, const QByteArray& request) {

@@ -89,6 +89,8 @@ public:
     int connections() const { return connections_; }
     // Readers taking an answer now.
     int taking() const;
+    // The fewest bytes that any reader of the crowd now holds has taken.
+    qint64 leastTaken() const;
 
 private:
     std::vector<std::unique_ptr<PacedReader>> readers_;

@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 const QByteArray kPage =
     "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 4\r\nConnection: close\r\n\r\nhome";
-const QByteArray kPageRequest = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+const QByteArray kHomeRequest = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
 const QByteArray kCountRequest = "ambrelitems|select count(*) from items\r\n";
 const QByteArray kCount = "100|\r";
 
@@ -99,7 +99,7 @@ protected:
     // A client that behaves is answered by both servers.
     void expectBothAnswer() {
         for (const auto& [port, request, expected] :
-             {std::tuple{web_, kPageRequest, kPage}, std::tuple{share_, kCountRequest, kCount}}) {
+             {std::tuple{web_, kHomeRequest, kPage}, std::tuple{share_, kCountRequest, kCount}}) {
             SCOPED_TRACE(port == web_ ? "web booking server" : "IP share");
             EXPECT_EQ(timedExchange(port, request).answer, expected);
         }
@@ -186,7 +186,7 @@ TEST_F(ServersUnderLoadTest, AfterRunningOutOfDescriptorsTheServersGoOnOnceSomeA
     QTcpSocket waitingWeb;
     QTcpSocket waitingShare;
     waitingWeb.connectToHost(QHostAddress::LocalHost, web_);
-    waitingWeb.write(kPageRequest);
+    waitingWeb.write(kHomeRequest);
     waitingShare.connectToHost(QHostAddress::LocalHost, share_);
     waitingShare.write(kCountRequest);
     const QString webFailed = u"Port %1: a new connection cannot be accepted"_s.arg(web_);

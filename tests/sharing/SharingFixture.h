@@ -28,6 +28,8 @@ QByteArray bookingAnswer(const QByteArray& body);
 // A file's answer: status 200 without a reason, its content type, its length and the close.
 QByteArray fileAnswer(const QByteArray& body, const QByteArray& type = "text/html");
 // The error answer with the fixture's error page "missing".
+// The web server's home page asked for as a browser asks.
+inline const QByteArray kPageRequest = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
 inline const QByteArray kErrorPage =
     "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 7\r\n\r\nmissing";
 

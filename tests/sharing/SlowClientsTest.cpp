@@ -11,6 +11,7 @@
 
 #include "core/Init.h"
 #include "data/TestDatabases.h"
+#include "net/ServedSocket.h"
 #include "support/LogCapture.h"
 #include "support/WaitFor.h"
 
@@ -31,7 +32,6 @@ using ambrel::testing::waitFor;
 using namespace Qt::StringLiterals;
 
 const QByteArray kPictureRequest = "GET /big.jpg HTTP/1.1\r\nHost: x\r\n\r\n";
-const QByteArray kPageRequest = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
 
 class SlowClientsTest : public SharingFixture {
 protected:
@@ -321,13 +321,15 @@ TEST_P(SlowClientsTest, AClientTakingFiveAnswersAtOnceFarAboveTheMinimumRateGets
     const QByteArray picture(2 * 1024 * 1024, 'p');
     writeFile(u"webshare/big.jpg"_s, picture);
     // Just above the minimum rate, two of each address.
+    constexpr qint64 kCrowdRate = 20 * 1024;
     const PacedCrowd crowd(web_->listeningPort(), kPictureRequest,
-                           {.readers = 24, .addresses = 12, .bytesPerSecond = 20 * 1024});
+                           {.readers = 24, .addresses = 12, .bytesPerSecond = kCrowdRate});
     ASSERT_TRUE(waitFor([&] { return web_->connectedCount() == 24 && crowd.taking() == 24; }))
         << web_->connectedCount() << " held, " << crowd.taking() << " taking";
-    QElapsedTimer settled;
-    settled.start();
-    waitFor([&] { return settled.elapsed() > 3000; });
+    // Every reader of the crowd past the grace that an answer's start is given: its pace is then
+    // what it takes. A reader takes its lead at once, and then the rate.
+    const qint64 pastTheGrace = kCrowdRate * (1000 + net::ServedSocket::kGraceMilliseconds) / 1000;
+    ASSERT_TRUE(waitFor([&] { return crowd.leastTaken() > pastTheGrace; })) << crowd.leastTaken() << " bytes";
     std::vector<std::unique_ptr<PacedReader>> five;
     for (int i = 0; i < 5; ++i)
         five.push_back(std::make_unique<PacedReader>(web_->listeningPort(), kPictureRequest, 1024 * 1024, 1000,

@@ -18,4 +18,9 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     return condition();
 }
 
+bool doesNotHappenWithin(const std::function<bool()>& happened, std::chrono::milliseconds allowed) {
+    // The waiting looks once more when the time is up.
+    return !waitFor(happened, allowed);
+}
+
 }  // namespace ambrel::testing

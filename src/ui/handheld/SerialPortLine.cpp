@@ -10,7 +10,7 @@
 
 namespace ambrel::ui {
 
-platform::Status SerialPortLine::open(const QString& name, const handheld::LineSettings& settings) {
+platform::Status SerialPortLine::open(const QString& name, const ambrel::handheld::LineSettings& settings) {
     Serial* serial = port_();
     if (serial == nullptr) return platform::Status::failure(QStringLiteral("The program has no serial port."));
     serial->close();

@@ -20,7 +20,7 @@ class SerialPortLine final : public handheld::SerialLine {
 public:
     explicit SerialPortLine(std::function<Serial*()> port) : port_(std::move(port)) {}
 
-    platform::Status open(const QString& port, const handheld::LineSettings& settings) override;
+    platform::Status open(const QString& port, const ambrel::handheld::LineSettings& settings) override;
     void close() override;
     bool isOpen() const override;
     platform::Status write(const QByteArray& bytes) override;

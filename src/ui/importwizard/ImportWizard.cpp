@@ -25,6 +25,7 @@
 #include "ui/main/MainWindow.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -39,11 +40,26 @@ CancelProbe& cancelProbe() {
     return probe;
 }
 
-bool controlHeld() {
-    if (const CancelProbe& probe = cancelProbe()) return probe();
-    // The keyboard as it is now: the run lets no key event through between its batches.
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-}
+// Whether the operator holds the Control key to cancel a run, asked after every record.
+class ControlKey {
+public:
+    bool held() {
+        if (const CancelProbe& probe = cancelProbe()) return probe();
+        // The keyboard as it is now: the run lets no key event through between its batches. Each
+        // asking waits for the display's answer, which takes longer than writing a record: it is
+        // asked at most every 50 ms, far less than a press of the key lasts.
+        if (!asked_.isValid() || asked_.elapsed() >= kAskedEveryMs) {
+            held_ = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+            asked_.start();
+        }
+        return held_;
+    }
+
+private:
+    static constexpr qint64 kAskedEveryMs = 50;
+    QElapsedTimer asked_;
+    bool held_ = false;
+};
 
 QString controlText(const MainWindow& window, QStringView name) {
     const platform::Control* control = window.control(name);
@@ -230,10 +246,11 @@ void dbimport2(MainWindow& window, const QString& table) {
         // The CSV import's lookups: the operator is asked once, when the connection is down,
         // whether to go on without them.
         datastore::LookupBatch lookups(0, platform::decide);
+        ControlKey control;
         const importstuff::ImportHooks hooks{.columnMap = [&window] { return readColumnMap(window); },
                                              .progress = [&busy](const QString& text) { busy.setText(text); },
                                              .pumpEvents = [] { platform::doEvents(-1); },
-                                             .cancelRequested = &controlHeld,
+                                             .cancelRequested = [&control] { return control.held(); },
                                              .lookup =
                                                  [&lookups](const QString& code) {
                                                      const platform::Status looked = lookups.lookup(code);

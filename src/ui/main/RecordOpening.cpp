@@ -29,17 +29,17 @@ struct KindRow {
 };
 
 // In the order the page title is tested: the item wins where one title holds another.
-std::array<KindRow, 3> kinds() {
+std::array<KindRow, 3> recordKinds() {
     return {{{ListedRecord::Item, &init::data1title, MainWindow::ItemPage, u"items"},
              {ListedRecord::User, &init::data2title, MainWindow::UserPage, u"users"},
              {ListedRecord::Location, &init::data3title, MainWindow::LocationPage, u"locations"}}};
 }
 
 KindRow rowOf(ListedRecord kind) {
-    for (const KindRow& row : kinds()) {
+    for (const KindRow& row : recordKinds()) {
         if (row.kind == kind) return row;
     }
-    return kinds().front();
+    return recordKinds().front();
 }
 
 void openChosenRow(MainWindow& window) {
@@ -67,7 +67,7 @@ void openChosenRow(MainWindow& window) {
 }  // namespace
 
 std::optional<ListedRecord> kindByPageTitle(const QString& pageTitle) {
-    for (const KindRow& row : kinds()) {
+    for (const KindRow& row : recordKinds()) {
         if (platform::containsText(pageTitle, platform::titleCase(*row.title)) ||
             platform::containsText(pageTitle, *row.title)) {
             return row.kind;
