@@ -170,7 +170,7 @@ struct FileState {
     std::unique_ptr<QLockFile> deskLock;
 };
 
-FileState& state() {
+FileState& fileState() {
     static FileState known;
     // A test that takes another application folder starts from nothing.
     if (known.path != UnsettledWrites::path()) {
@@ -353,7 +353,7 @@ QString databasesText(const QString& key) {
 QString UnsettledWrites::path() { return platform::appPath(u"unsettledwrites.json"); }
 
 platform::Result<QList<KeptWrite>> UnsettledWrites::read() {
-    FileState& file = state();
+    FileState& file = fileState();
     platform::Status notes = platform::Status::success();
     const platform::Result<const Contents*> contents = current(file, false, notes);
     if (!contents) return contents.status();
@@ -361,7 +361,7 @@ platform::Result<QList<KeptWrite>> UnsettledWrites::read() {
 }
 
 platform::Status UnsettledWrites::update(const std::function<void(QList<KeptWrite>&)>& change) {
-    FileState& file = state();
+    FileState& file = fileState();
     platform::Status notes = platform::Status::success();
     const FileLock lock(file);
     platform::Result<const Contents*> read =
@@ -396,15 +396,15 @@ platform::Status UnsettledWrites::update(const std::function<void(QList<KeptWrit
     return notes;
 }
 
-bool UnsettledWrites::unkept(const QString& token) { return state().unkept.contains(token); }
+bool UnsettledWrites::unkept(const QString& token) { return fileState().unkept.contains(token); }
 
 QStringList UnsettledWrites::unkeptTokens() {
-    const QSet<QString>& unkept = state().unkept;
+    const QSet<QString>& unkept = fileState().unkept;
     return {unkept.cbegin(), unkept.cend()};
 }
 
 platform::Status UnsettledWrites::keptForOtherDatabases(const QString& inForce) {
-    FileState& file = state();
+    FileState& file = fileState();
     platform::Status notes = platform::Status::success();
     const platform::Result<const Contents*> read = current(file, false, notes);
     if (!read) return notes;
@@ -450,7 +450,7 @@ platform::Status UnsettledWrites::keptForOtherDatabases(const QString& inForce) 
 }
 
 QString UnsettledWrites::deskMark() {
-    FileState& file = state();
+    FileState& file = fileState();
     if (!file.desk.isEmpty()) return file.desk;
     // Taken holding the file's lock, so that two desks that start at once take two prefixes.
     const FileLock lock(file);
@@ -482,7 +482,7 @@ QString UnsettledWrites::deskMark() {
 }
 
 void UnsettledWrites::forget() {
-    FileState& file = state();
+    FileState& file = fileState();
     file = FileState();
     QFile::remove(path());
 }
