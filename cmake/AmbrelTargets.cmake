@@ -35,10 +35,11 @@ else()
 endif()
 option(AMBREL_PCH "Precompile the common headers" ${AMBREL_PCH_DEFAULT})
 
-# Tests and their fixtures build without optimisation and with line tables only: they are
-# compiled far more often than they run long. The program and the benchmarks keep their build type.
+# Tests and their fixtures build without optimisation or debug information: they are compiled far
+# more often than they run long, and a failure names its file and line by itself. The program and
+# the benchmarks keep their build type.
 function(ambrel_test_build_options target)
-  target_compile_options(${target} PRIVATE -O0 -g1)
+  target_compile_options(${target} PRIVATE -O0 -g0)
 endfunction()
 
 # ambrel_make_pch(<name> <header> [TEST] LIBS <libraries...> INCLUDES <libraries...>): the one
