@@ -16,6 +16,19 @@ namespace {
 
 class QuenbyReaderTest : public ReaderTest {
 protected:
+    // The limits a few times shorter, for the cases that wait one out: the simulated reader answers
+    // at once, so what is checked is what the program makes of the silence, not its length.
+    static QuenbyReader::Timings brief() {
+        return {.answer = 200,
+                .wake = 200,
+                .clearWake = 180,
+                .firstData = 500,
+                .quiet = 400,
+                .drain = 400,
+                .drainQuiet = 50,
+                .typedQuiet = 50};
+    }
+
     QuenbyReader quenby_{port_};
 };
 
@@ -65,11 +78,13 @@ TEST_F(QuenbyReaderTest, DownloadsWhatTheReaderHoldsOrSaysWhyNot) {
         QByteArray download;  // sent in place of the rows' download
         R result;
         qsizetype rowsExpected;  // the first rows of `held`
+        // The program's own limits, which the reader's pauses must stay within; the others' brief.
+        bool programsLimits = false;
     };
     const Case cases[] = {
         {"time stamps", {.baud = 4800, .bitsPerByte = 11}, rows, {}, R::Received, 4},
         {"an empty reader", {}, {}, {}, R::NoData, 0},
-        {"a slow reader", {.baud = 1200, .pauseEvery = 40, .pauseMs = 1500}, rows, {}, R::Received, 4},
+        {"a slow reader", {.baud = 1200, .pauseEvery = 40, .pauseMs = 1500}, rows, {}, R::Received, 4, true},
         // Cut in the last record: the three before it are kept.
         {"a reader that stops", {.stopBeforeEnd = 20}, rows, {}, R::Incomplete, 3},
         {"a reader that stops before its end marker", {.stopBeforeEnd = 16}, rows, {}, R::Incomplete, 4},
@@ -88,8 +103,9 @@ TEST_F(QuenbyReaderTest, DownloadsWhatTheReaderHoldsOrSaysWhyNot) {
         testing::SimulatedReader& reader = simulate(Model::Quenby, c.behaviour);
         reader.hold(c.held);
         if (!c.download.isEmpty()) reader.holdDownload(c.download);
-        ASSERT_EQ(quenby_.connect(reader.port(), {reader.port()}).result, QuenbyReader::Connection::Result::Opened);
-        const QuenbyReader::Download outcome = quenby_.download(QuenbyReader::Destination::DataBox);
+        QuenbyReader quenby(port_, c.programsLimits ? QuenbyReader::Timings{} : brief());
+        ASSERT_EQ(quenby.connect(reader.port(), {reader.port()}).result, QuenbyReader::Connection::Result::Opened);
+        const QuenbyReader::Download outcome = quenby.download(QuenbyReader::Destination::DataBox);
         EXPECT_EQ(outcome.result, c.result) << outcome.cause.toStdString();
         EXPECT_EQ(outcome.download.rows, c.held.mid(0, c.rowsExpected));
         EXPECT_EQ(port_.state(), TransferState::Idle);
@@ -178,11 +194,13 @@ TEST_F(QuenbyReaderTest, EachSequenceSendsItsCommandsInOrderWhateverTheReaderAns
         testing::SimulatedReader& reader = simulate(Model::Quenby, c.behaviour);
         const bool clears = c.commands.contains("C\r");
         if (clears) reader.hold(stampedRows({u"A1"_s}));
-        ASSERT_EQ(quenby_.connect(reader.port(), {reader.port()}).result, QuenbyReader::Connection::Result::Opened);
+        // The reader answers at once: the waits for its wake-up and its silence need not be long.
+        QuenbyReader quenby(port_, brief());
+        ASSERT_EQ(quenby.connect(reader.port(), {reader.port()}).result, QuenbyReader::Connection::Result::Opened);
         if (c.requested != TransferState::Idle) {
             ASSERT_TRUE(port_.request(c.requested));
         }
-        for (const S sequence : c.sequences) EXPECT_EQ(quenby_.run(sequence).result, QuenbyReader::Run::Result::Done);
+        for (const S sequence : c.sequences) EXPECT_EQ(quenby.run(sequence).result, QuenbyReader::Run::Result::Done);
         if (!c.behaviour.silent) {
             EXPECT_EQ(reader.commands(), c.commands);
         } else

@@ -41,11 +41,14 @@ TEST_F(TarrowReaderTest, DownloadsWhatTheReaderHoldsOrSaysWhyNot) {
         QByteArray download;  // in place of the one made from the codes
         R result;
         QStringList barcodes;
+        // The program's own limits, which the reader's pauses must stay within; the others wait
+        // out brief ones: what is checked is what the program makes of the silence, not its length.
+        bool programsLimits = false;
     };
     const Case cases[] = {
         {"four barcodes", {}, {}, R::Received, held},
         {"no trailing byte", {.trailingByte = false}, {}, R::Received, held},
-        {"a slow reader", {.baud = 1200, .pauseEvery = 20, .pauseMs = 1500}, {}, R::Received, held},
+        {"a slow reader", {.baud = 1200, .pauseEvery = 20, .pauseMs = 1500}, {}, R::Received, held, true},
         {"a reader that stops in the last record", {.stopBeforeEnd = 6}, {}, R::Incomplete, held.mid(0, 3)},
         {"a length larger than what follows",
          {},
@@ -68,13 +71,15 @@ TEST_F(TarrowReaderTest, DownloadsWhatTheReaderHoldsOrSaysWhyNot) {
         if (!c.download.isEmpty()) reader.holdDownload(c.download);
         QList<QByteArray> shown;
         int total = 0;
+        TarrowReader tarrow(
+            port_, c.programsLimits ? TarrowReader::Timings{} : TarrowReader::Timings{.answer = 200, .quiet = 400});
         const TarrowReader::Download outcome =
-            tarrow_.download(reader.port(), {.started = [&](int t) { total = t; },
-                                             .barcode =
-                                                 [&](const QByteArray& code, int count) {
-                                                     shown << code;
-                                                     EXPECT_EQ(count, shown.size());
-                                                 }});
+            tarrow.download(reader.port(), {.started = [&](int t) { total = t; },
+                                            .barcode =
+                                                [&](const QByteArray& code, int count) {
+                                                    shown << code;
+                                                    EXPECT_EQ(count, shown.size());
+                                                }});
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.barcodes, bytes(c.barcodes));
         EXPECT_EQ(shown, bytes(c.barcodes));

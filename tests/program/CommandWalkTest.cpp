@@ -32,6 +32,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 
 namespace ambrel::program::test {
 namespace {
@@ -84,6 +85,8 @@ protected:
         platform::runHandler(action);
         return platform::quitRequested() || seen() != before;
     }
+
+    int walkButtons(std::size_t first, std::size_t end);
 
     std::vector<std::string> silent_;
 };
@@ -190,10 +193,13 @@ TEST_F(CommandWalkTest, EveryMenuRowDoesSomethingTheOperatorSees) {
     for (const std::string& where : silent_) ADD_FAILURE() << "changes nothing: " << where;
 }
 
-TEST_F(CommandWalkTest, EveryButtonAndEveryRowOfItsMenuDoesSomethingTheOperatorSees) {
+// Every button shown on the pages from `first` up to `end` of pages(), and every row of the menus
+// they open; the buttons walked.
+int CommandWalkTest::walkButtons(std::size_t first, std::size_t end) {
     static const std::set<QString> buttonKinds = {u"Box"_s, u"PushButton"_s, u"BevelButton"_s, u"findbox"_s};
     int buttons = 0;
-    for (const Page& page : pages()) {
+    for (std::size_t at = first; at < end; ++at) {
+        const Page& page = pages()[at];
         const auto open = [&] {
             if (page.open) page.open(window());
         };
@@ -212,7 +218,8 @@ TEST_F(CommandWalkTest, EveryButtonAndEveryRowOfItsMenuDoesSomethingTheOperatorS
             ++buttons;
             enter(open);
             platform::Control* button = window().control(name, index);
-            ASSERT_NE(button, nullptr);
+            EXPECT_NE(button, nullptr);
+            if (button == nullptr) return buttons;
             // A click whose menu is dismissed: the menu itself is what the operator sees.
             const std::size_t asked = responder_.prompts().size();
             const bool changed = changes([&] { ui::test::click(*button->widget(), 3, 3); });
@@ -239,9 +246,22 @@ TEST_F(CommandWalkTest, EveryButtonAndEveryRowOfItsMenuDoesSomethingTheOperatorS
             }
         }
     }
-    EXPECT_GT(buttons, 50);
     platform::resetQuitForTests();
     for (const std::string& where : silent_) ADD_FAILURE() << "changes nothing: " << where;
+    return buttons;
+}
+
+// The walk in two halves, each a test of its own, so that the two run side by side.
+constexpr std::size_t kFirstRecordPage = 5;
+
+TEST_F(CommandWalkTest, EveryButtonAndEveryRowOfItsMenuOnTheHomeBookingAndRegisterPagesDoesSomethingTheOperatorSees) {
+    ASSERT_EQ(pages()[kFirstRecordPage - 1].name, std::string_view("user register"));
+    EXPECT_GT(walkButtons(0, kFirstRecordPage), 25);
+}
+
+TEST_F(CommandWalkTest,
+       EveryButtonAndEveryRowOfItsMenuOnTheLocationRecordReportAndImportPagesDoesSomethingTheOperatorSees) {
+    EXPECT_GT(walkButtons(kFirstRecordPage, pages().size()), 25);
 }
 
 }  // namespace

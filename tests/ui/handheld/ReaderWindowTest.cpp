@@ -265,6 +265,7 @@ TEST_F(ReaderWindowTest, WhileAnExchangeRunsEveryOtherIsRefused) {
 TEST_F(ReaderWindowTest, TheMainWindowsDriverCarriesOnWhatTheTransferStateAsksFor) {
     using State = ambrel::handheld::TransferState;
     const QByteArray clock = "I" + now_.toString(u"yyMMddHHmmss"_s).toLatin1() + "\r";
+    const QByteArray soh(1, '\x01');
     struct Case {
         const char* name;
         State state;
@@ -277,9 +278,14 @@ TEST_F(ReaderWindowTest, TheMainWindowsDriverCarriesOnWhatTheTransferStateAsksFo
         {"no reader port, a clear asked for", State::Clearing, false, false, {}, 3},
         {"no reader port, idle", State::Idle, false, false, {}, 0},
         {"a clear asked for", State::Clearing, true, false, {"C\r", "T\r"}, 0},
-        {"time stamps on asked for", State::TimeStampSetup, true, true, {clock, "S085B\r", "S0901\r", "T\r"}, 0},
-        {"time stamps off asked for", State::TimeStampSetup, true, false, {"S0851\r", "S0900\r", "T\r"}, 0},
-        {"the clock asked for", State::ClockSet, true, false, {clock, "T\r"}, 0},
+        {"time stamps on asked for",
+         State::TimeStampSetup,
+         true,
+         true,
+         {soh, "W", clock, "S085B\r", "S0901\r", "T\r"},
+         0},
+        {"time stamps off asked for", State::TimeStampSetup, true, false, {soh, "W", "S0851\r", "S0900\r", "T\r"}, 0},
+        {"the clock asked for", State::ClockSet, true, false, {soh, "W", clock, "T\r"}, 0},
         {"an exchange running", State::Exchange, true, false, {}, 1},
     };
     for (const Case& c : cases) {
@@ -296,6 +302,12 @@ TEST_F(ReaderWindowTest, TheMainWindowsDriverCarriesOnWhatTheTransferStateAsksFo
         ambrel::handheld::ReaderPort& port = handheldport::port();
         std::optional<ambrel::handheld::ReaderPort::Exchange> running =
             c.state == State::Exchange ? port.begin(State::Exchange) : std::nullopt;
+        if (c.portNamed && (c.state == State::TimeStampSetup || c.state == State::ClockSet)) {
+            // As the start of these exchanges leaves the reader: woken and asked for its attention,
+            // its two reply lines on their way to the driver.
+            ASSERT_TRUE(port.line().write(soh + "W").ok());
+            port.line().waitForBytesWritten(1000);
+        }
         if (c.state != State::Exchange && c.state != State::Idle) {
             ASSERT_TRUE(port.request(c.state));
         }
