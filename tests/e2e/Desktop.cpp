@@ -370,13 +370,20 @@ void Desktop::click(const QString& window, QPoint at) const {
 }
 
 void Desktop::keys(const QStringList& keys) const {
-    xdotool(QStringList{u"key"_s, u"--delay"_s, u"80"_s} + keys);
+    // Each key is pressed and released in turn, however briefly: the desktop repeats no keys, and
+    // the program reads the keys in the order they came whenever it comes to them.
+    xdotool(QStringList{u"key"_s, u"--delay"_s, u"20"_s} + keys);
     settle();
 }
 
 void Desktop::type(const QString& text) const {
+    // A character that the desktop's keyboard lacks is typed through a key that xdotool binds to it
+    // for that character and binds to the next one after the delay: the program has to have read
+    // the key by then. The keyboard's own characters queue in order however fast they come.
+    const bool onTheKeyboard =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
     // After "--", a text that begins with "-" is typed rather than read as an option.
-    xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"--"_s, text});
+    xdotool({u"type"_s, u"--delay"_s, onTheKeyboard ? u"8"_s : u"40"_s, u"--"_s, text});
     settle();
 }
 
