@@ -406,6 +406,13 @@ TEST_F(TwoDesksRoadTest, TwoCopiesWithBookMultiplesTakeOneItemBackAndTheHoldersL
 // search itself), and once the notes are in the index.
 TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
     constexpr int kTrialSeconds = 20;
+    // As an earlier version left the database: no substring index. Taken away before the items go
+    // in, so that its triggers do not index each of them on the way.
+    const databaseutils::SubstringIndexNames index =
+        databaseutils::substringIndexNames(*databaseutils::schemaTable(u"items")->substringIndex);
+    for (const QString& trigger : index.triggers) execute(init::itemsbase, u"drop trigger "_s + trigger);
+    for (const QString& table : index.tables()) execute(init::itemsbase, u"drop table "_s + table);
+    execute(init::itemsbase, u"drop table "_s + index.numbers);
     execute(init::itemsbase,
             u"insert into items (itemfield0, itemfield1, itemfield2, itemfield7, itemfield29) select concat('I', "
             "lpad(seq, 6, '0')), concat('Item ', lpad(seq, 6, '0'), ' of the trial'), concat('Make ', seq % 97), "
@@ -414,12 +421,6 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
             u"insert into items (itemfield0, itemfield1, itemfield7, itemfield29) select concat('B', lpad(seq, 3, "
             "'0')), 'Booked tool', 'IN', '1' from seq_1_to_99 union all select concat('Q', seq, 'Z'), 'To be saved', "
             "'IN', '1' from seq_1_to_99"_s);
-    // As an earlier version left the database: no substring index.
-    const databaseutils::SubstringIndexNames index =
-        databaseutils::substringIndexNames(*databaseutils::schemaTable(u"items")->substringIndex);
-    for (const QString& trigger : index.triggers) execute(init::itemsbase, u"drop trigger "_s + trigger);
-    for (const QString& table : index.tables()) execute(init::itemsbase, u"drop table "_s + table);
-    execute(init::itemsbase, u"drop table "_s + index.numbers);
     // Where the index's first filling stands, and the notes it has to take in, for the road's output.
     const auto progress = [&](const char* when) {
         std::printf(
