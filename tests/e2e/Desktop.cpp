@@ -40,6 +40,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A window can go between the moment it is listed or pinged and the moment it is asked about (a
+// busy window at the end of its work): the question then fails and the caller sees it. Xlib's own
+// handler would end the whole test for it; other errors still go to that handler.
+XErrorHandler xlibHandler = nullptr;
+int passOverVanishedWindows(Display* x, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch) return 0;
+    return xlibHandler != nullptr ? xlibHandler(x, error) : 0;
+}
+[[maybe_unused]] const bool kVanishedWindowsPassedOver = [] {
+    xlibHandler = XSetErrorHandler(passOverVanishedWindows);
+    return true;
+}();
+
 // Sends the window a window manager's ping (_NET_WM_PING) and waits for its answer: the ping
 // waits in the program's queue behind every event sent to the window before it, and the program
 // answers it only when its event loop comes to it. False when the window does not answer pings or
@@ -82,7 +95,7 @@ bool ping(Display* x, Window window, long stamp, int milliseconds) {
         pollfd connection{.fd = ConnectionNumber(x), .events = POLLIN, .revents = 0};
         poll(&connection, 1, 100);
         // A window destroyed meanwhile (a busy window at the end of its work) answers nothing more.
-        XWindowAttributes attributes;
+        XWindowAttributes attributes{};
         if (XGetWindowAttributes(x, window, &attributes) == 0) return false;
     }
     return false;
@@ -293,7 +306,7 @@ QList<std::pair<QString, QString>> Desktop::windows(qint64 pid) const {
         return ambrel;
     };
     const auto add = [&](Window window) {
-        XWindowAttributes attributes;
+        XWindowAttributes attributes{};
         if (XGetWindowAttributes(x, window, &attributes) == 0 || attributes.map_state != IsViewable || !ours(window))
             return;
         QByteArray name = property(window, nameAtom, utf8);
@@ -313,7 +326,7 @@ QList<std::pair<QString, QString>> Desktop::windows(qint64 pid) const {
     unsigned int count = 0;
     if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
         for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
+            XWindowAttributes attributes{};
             if (XGetWindowAttributes(x, children[i], &attributes) != 0 && attributes.override_redirect)
                 add(children[i]);
         }
@@ -421,7 +434,7 @@ QImage Desktop::grab() const {
     Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
     if (x == nullptr) return {};
     const Window root = DefaultRootWindow(x);
-    XWindowAttributes attributes;
+    XWindowAttributes attributes{};
     XGetWindowAttributes(x, root, &attributes);
     XImage* pixels = XGetImage(x, root, 0, 0, static_cast<unsigned>(attributes.width),
                                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
@@ -470,7 +483,7 @@ Desktop::Placement Desktop::placement(const QString& id) const {
         if (data != nullptr) XFree(data);
         return values;
     };
-    XWindowAttributes attributes;
+    XWindowAttributes attributes{};
     XGetWindowAttributes(x, window, &attributes);
     int left = 0, top = 0;
     Window child = 0;
@@ -481,7 +494,7 @@ Desktop::Placement Desktop::placement(const QString& id) const {
     placed.frame = QRect(left - int(l), top - int(t), attributes.width + int(l + r), attributes.height + int(t + b));
     placed.titleBar = int(t);
     const std::vector<long> area = longs(root, "_NET_WORKAREA", 4);
-    XWindowAttributes screen;
+    XWindowAttributes screen{};
     XGetWindowAttributes(x, root, &screen);
     placed.area = area.empty() ? QRect(0, 0, screen.width, screen.height)
                                : QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
@@ -492,7 +505,7 @@ Desktop::Placement Desktop::placement(const QString& id) const {
 QRect Desktop::clientArea(const QString& id) const {
     Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
     if (x == nullptr) return {};
-    XWindowAttributes attributes;
+    XWindowAttributes attributes{};
     XGetWindowAttributes(x, id.toULong(), &attributes);
     int left = 0, top = 0;
     Window child = 0;
