@@ -11,7 +11,6 @@
 #include <vector>
 
 class QWidget;
-class QFont;
 class QPalette;
 
 namespace ambrel::platform {
