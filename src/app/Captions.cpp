@@ -9,7 +9,7 @@
 namespace ambrel::app {
 
 void applyRecordTitles(ui::MainWindow& window) {
-    ui::applyRecordWords(window, Menu::bar(), navigation::CaptionOccasion::StartUp);
+    ui::applyRecordWords(window, &Menu::bar(), navigation::CaptionOccasion::StartUp);
 }
 
 }  // namespace ambrel::app

@@ -93,39 +93,71 @@ QString Control::textFont() const { return widget_->font().family(); }
 void Control::setTextFont(const QString& family) {
     QFont font = widget_->font();
     font.setFamily(family == u"System" ? Window::systemFont().family() : family);
-    applyFont(font);
+    changeFont(font);
 }
 int Control::textSize() const { return widget_->font().pixelSize(); }
 void Control::setTextSize(int size) {
     QFont font = widget_->font();
     font.setPixelSize(size > 0 ? size : Window::kDefaultTextSize);
-    applyFont(font);
+    changeFont(font);
 }
 bool Control::bold() const { return widget_->font().bold(); }
 void Control::setBold(bool bold) {
     QFont font = widget_->font();
     font.setBold(bold);
-    applyFont(font);
+    changeFont(font);
 }
 bool Control::italic() const { return widget_->font().italic(); }
 void Control::setItalic(bool italic) {
     QFont font = widget_->font();
     font.setItalic(italic);
-    applyFont(font);
+    changeFont(font);
 }
 bool Control::underline() const { return widget_->font().underline(); }
 void Control::setUnderline(bool underline) {
     QFont font = widget_->font();
     font.setUnderline(underline);
-    applyFont(font);
+    changeFont(font);
 }
 void Control::applyFont(const QFont& font) { widget_->setFont(font); }
+
+void Control::changeFont(const QFont& font) {
+    keptFont_.reset();
+    setKeptFonts(*widget_);
+    applyFont(font);
+}
+
+void Control::applyTableFont(const QFont& font) {
+    if (font == widget_->font()) {
+        keptFont_ = font;
+    } else {
+        applyFont(font);
+    }
+}
+
+void Control::setKeptFont() {
+    if (!keptFont_) return;
+    const QFont font = *keptFont_;
+    keptFont_.reset();
+    applyFont(font);
+}
+
+void Control::setKeptFonts(const QWidget& top) {
+    // Each control is a child of its widget.
+    for (QObject* child : top.findChildren<QObject*>()) {
+        if (auto* control = dynamic_cast<Control*>(child)) control->setKeptFont();
+    }
+}
 
 QColor Control::textColor() const { return widget_->palette().color(QPalette::WindowText); }
 void Control::setTextColor(const QColor& color) {
     QPalette palette = widget_->palette();
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, color);
+    paintText(palette, color);
     widget_->setPalette(palette);
+}
+
+void Control::paintText(QPalette& palette, const QColor& color) {
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, color);
 }
 
 QString Control::helpTag() const { return widget_->toolTip(); }

@@ -3,13 +3,15 @@
 #include "platform/Application.h"
 #include "platform/widgets/ControlSpec.h"
 
+#include <QFont>
 #include <QObject>
 #include <QRect>
 
+#include <optional>
 #include <vector>
 
 class QWidget;
-class QFont;
+class QPalette;
 
 namespace ambrel::platform {
 
@@ -131,12 +133,23 @@ protected:
     }
     // Wraps a widget's font and colour changes so that kinds with inner widgets can redirect them.
     virtual void applyFont(const QFont& font);
+    // The text colours of a palette, as setTextColor gives them.
+    static void paintText(QPalette& palette, const QColor& color);
+    // A font change of the control: the controls inside it keep the fonts their tables gave them.
+    void changeFont(const QFont& font);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class Window;
     void attach(Window& window, const ControlSpec& row);
+    // The table's font. Setting a font makes Qt tell the widget and each of its parts (a pop-up
+    // menu makes its list for it), so a font that the widget has already from its container is only
+    // kept; it is set, as the table's fonts always are, before a font around it changes.
+    void applyTableFont(const QFont& font);
+    void setKeptFont();
+    // Sets the kept fonts of the controls inside `top` (itself included when it is a control's).
+    static void setKeptFonts(const QWidget& top);
     const EventBinding* binding(std::string_view event) const;
     QWidget* parentContainer() const;
     QPoint origin() const;  // the parent container's position in window coordinates
@@ -147,6 +160,7 @@ private:
     QString kind_;
     int index_ = kNoIndex;
     std::vector<EventBinding> events_;
+    std::optional<QFont> keptFont_;
     bool dragging_ = false;
 };
 

@@ -84,8 +84,11 @@ EditField::EditField(QWidget* parent, bool multiline) : Control(makeWidget(paren
             textChanged();
         });
     }
-    setBackColor(Qt::white);
-    setTextColor(Qt::black);
+    // Black on white, in one change of the palette.
+    QPalette palette = widget()->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    paintText(palette, Qt::black);
+    widget()->setPalette(palette);
 }
 
 void EditField::textChanged() {

@@ -201,6 +201,13 @@ void Window::setMenuBar(QWidget* bar) {
     setContentSize(size);
 }
 
+bool Window::event(QEvent* event) {
+    // The window takes a new font of the program's before its controls do: those that have their
+    // tables' fonts from it keep them.
+    if (event->type() == QEvent::ApplicationFontChange) Control::setKeptFonts(*this);
+    return QWidget::event(event);
+}
+
 void Window::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int bar = menuBar_ != nullptr ? menuBar_->height() : 0;
@@ -296,7 +303,7 @@ Status Window::addControl(const ControlSpec& row) {
     font.setBold(row.font.bold);
     font.setItalic(row.font.italic);
     font.setUnderline(row.font.underline);
-    control->applyFont(font);
+    control->applyTableFont(font);
     if (row.textColor) control->setTextColor(row.textColor->color());
     if (row.align != Align::Default) control->applyAlignment(row.align);
     if (row.multiline) control->applyMultiline(true);

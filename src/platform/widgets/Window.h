@@ -113,6 +113,8 @@ public:
     // bindings of a focused text field; only the standard editing keys (copy, cut, paste, undo,
     // redo, select all) stay the field's.
     void setMenuBar(QWidget* bar);
+    // The menu bar placed on this window, while it is there (nullptr without one).
+    QWidget* menuBar() const { return menuBar_ != nullptr && menuBar_->parentWidget() == this ? menuBar_ : nullptr; }
     // A picture drawn under the controls, at the content's top-left corner.
     void setBackdrop(const QImage& picture);
     const QImage& backdrop() const { return backdrop_; }
@@ -144,6 +146,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     class Content;
@@ -159,7 +162,7 @@ private:
     QString className_;
     QString title_;
     QWidget* content_;
-    QWidget* menuBar_ = nullptr;
+    QPointer<QWidget> menuBar_;
     QImage backdrop_;
     Status buildStatus_ = Status::success();
     std::vector<Control*> controls_;

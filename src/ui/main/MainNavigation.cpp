@@ -33,14 +33,14 @@ namespace ambrel::ui {
 
 namespace {
 
-void applyCaption(MainWindow& window, QObject& menuBar, const navigation::WordCaption& caption) {
+void applyCaption(MainWindow& window, QObject* menuBar, const navigation::WordCaption& caption) {
     if (caption.target == navigation::WordCaption::Target::Control) {
         platform::Control* control =
             caption.index == INT_MIN ? window.control(caption.name) : window.control(caption.name, caption.index);
         if (control != nullptr) control->setText(caption.text);
         return;
     }
-    auto* item = menuBar.findChild<QAction*>(caption.name);
+    auto* item = menuBar != nullptr ? menuBar->findChild<QAction*>(caption.name) : nullptr;
     if (item == nullptr) return;
     platform::setMenuItemText(*item, caption.text);
     // Book-out as an item of its own gets its shortcut; as a separator line it has none, which the
@@ -94,10 +94,12 @@ void MainNavigation::setdatanames(MainWindow& window, const QString& personality
     init::data1title = titles.item;
     init::data2title = titles.user;
     init::data3title = titles.location;
-    applyRecordWords(window, window, navigation::CaptionOccasion::Personality);
+    // The window's items are those of its menu bar, while it has one: the search need not look
+    // through every control.
+    applyRecordWords(window, window.menuBar(), navigation::CaptionOccasion::Personality);
 }
 
-void applyRecordWords(MainWindow& window, QObject& menuBar, navigation::CaptionOccasion occasion) {
+void applyRecordWords(MainWindow& window, QObject* menuBar, navigation::CaptionOccasion occasion) {
     for (const navigation::WordCaption& caption :
          navigation::recordWordCaptions(init::RecordWords::inForce(), currentBookingMode(), occasion)) {
         applyCaption(window, menuBar, caption);

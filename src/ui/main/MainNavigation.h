@@ -29,8 +29,8 @@ public:
 };
 
 // Writes the record titles in force into the window's captions and into the items of the menu bar
-// under `menuBar` (the window itself once the bar is installed on it), as the occasion asks.
-void applyRecordWords(MainWindow& window, QObject& menuBar, navigation::CaptionOccasion occasion);
+// under `menuBar` (none where it is nullptr), as the occasion asks.
+void applyRecordWords(MainWindow& window, QObject* menuBar, navigation::CaptionOccasion occasion);
 
 // Selects the first row of the pop-up whose text equals `text`. The rows are tried one by one
 // with the start-up flag set, so that the pop-up's own change handler lets them pass; the row

@@ -63,7 +63,10 @@ MainServices& services() { return MainServices::current(); }
 
 MainWindow::MainWindow() : Window(kMainWindowAttributes) {
     createComponents();
-    for (const auto& group : mainControlGroups()) {
+    // The tables are the same for every main window (literal names, texts and handler names), so
+    // they are made once: the window is made anew at each start.
+    static const std::vector<Rows> groups = mainControlGroups();
+    for (const auto& group : groups) {
         if (!addControls(group).ok()) return;
     }
     // No page replaces the layout being edited while the operator keeps it ("Save any changes?"

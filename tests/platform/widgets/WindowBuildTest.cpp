@@ -8,7 +8,10 @@
 #include "platform/widgets/WindowInstance.h"
 #include "support/AppTest.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QPushButton>
 
 #include <functional>
@@ -141,6 +144,61 @@ TEST_F(WindowBuild, PointSizesArePixelSizesAndSystemIsThePlatformFont) {
     EXPECT_EQ(arial->textFont(), u"Arial");
     EXPECT_EQ(window.control(u"Plain")->textSize(), Window::kDefaultTextSize);
     EXPECT_EQ(window.control(u"Plain")->textFont(), Window::systemFont().family());
+}
+
+// Each control keeps the font of its row when the font around it changes (its container's, the
+// program's), also where the row's font is the one it had from its container at first; a pop-up
+// menu's list shows the menu's font.
+TEST_F(WindowBuild, AControlKeepsItsRowsFontWhenTheFontAroundItChanges) {
+    const std::vector<ControlSpec> rows = {
+        {.kind = kinds::Canvas, .name = "Frame", .width = 300, .height = 200},
+        {.kind = kinds::StaticText, .name = "Plain", .parent = {"Frame"}, .width = 80, .height = 20},
+        {.kind = kinds::PopupMenu,
+         .name = "Menu",
+         .parent = {"Frame"},
+         .top = 30,
+         .width = 80,
+         .height = 20,
+         .text = "one\rtwo"},
+        {.kind = kinds::StaticText, .name = "Outside", .top = 210, .width = 80, .height = 20},
+        {.kind = kinds::PopupMenu, .name = "Choice", .top = 240, .width = 80, .height = 20, .text = "one\rtwo"},
+    };
+    TableWindow window(rows);
+    const QFont table = window.control(u"Plain")->widget()->font();
+    auto* choice = qobject_cast<QComboBox*>(window.control(u"Choice")->widget());
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->view()->font(), table);
+
+    Control* frame = window.control(u"Frame");
+    frame->setTextSize(20);
+    frame->setBold(true);
+    frame->setTextFont(QStringLiteral("Courier"));
+    EXPECT_EQ(frame->textSize(), 20);
+    for (const QStringView name : {u"Plain", u"Menu"}) {
+        SCOPED_TRACE(name.toString().toStdString());
+        EXPECT_EQ(window.control(name)->widget()->font(), table);
+    }
+    auto* menu = qobject_cast<QComboBox*>(window.control(u"Menu")->widget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->view()->font(), table);
+
+    const QFont before = QApplication::font();
+    QFont heavy = before;
+    heavy.setBold(true);
+    heavy.setItalic(true);
+    QApplication::setFont(heavy);
+    // As the running program's event loop tells its windows.
+    QEvent change(QEvent::ApplicationFontChange);
+    QApplication::sendEvent(&window, &change);
+    const QFont outside = window.control(u"Outside")->widget()->font();
+    QApplication::setFont(before);
+    EXPECT_FALSE(outside.bold());
+    EXPECT_FALSE(outside.italic());
+
+    // A control's own change is its own.
+    window.control(u"Plain")->setItalic(true);
+    EXPECT_TRUE(window.control(u"Plain")->italic());
+    EXPECT_EQ(window.control(u"Plain")->textSize(), table.pixelSize());
 }
 
 // The tab order is the rows' order within each parent; Tab visits them in it once the window opens,
