@@ -17,14 +17,16 @@ wait $format
 
 export QT_QPA_PLATFORM=offscreen
 jobs=${AMBREL_JOBS:-$(nproc)}
-# A lane per job for the tests, and beside the lanes as many desktops for the road tests, which
-# mostly wait for the program they drive (ambrel_add_test in cmake/AmbrelTargets.cmake).
+# Two lanes per job for the tests, since many of them wait a good part of their time for the test
+# server, a peer or a lock to let go (one lane a job left a quarter of two cores idle), and beside
+# the lanes a desktop per job for the road tests, which mostly wait for the program they drive
+# (ambrel_add_test in cmake/AmbrelTargets.cmake).
 cat >build/ctest-resources.json <<JSON
 {"version": {"major": 1, "minor": 0},
- "local": [{"lanes": [{"id": "0", "slots": $jobs}], "desktops": [{"id": "0", "slots": $jobs}]}]}
+ "local": [{"lanes": [{"id": "0", "slots": $((2 * jobs))}], "desktops": [{"id": "0", "slots": $jobs}]}]}
 JSON
 # CTest finds the file by the build's CTEST_RESOURCE_SPEC_FILE (CMakeLists.txt).
-ctest_cmd=(ctest --test-dir build --output-on-failure --parallel $((2 * jobs)) --timeout 300)
+ctest_cmd=(ctest --test-dir build --output-on-failure --parallel $((3 * jobs)) --timeout 300)
 status=0
 if command -v dbus-run-session >/dev/null 2>&1; then
   # A private session bus for the scripting interface's tests.

@@ -1,5 +1,6 @@
 #include "data/booking/RecordChange.h"
 
+#include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/booking/LostAnswers.h"
 #include "data/booking/MoneyBox.h"
@@ -171,9 +172,9 @@ ChangeDone answerLost(const ChangeAsked& asked, const ChangeKindRow& row, const 
     return done;
 }
 
-}  // namespace
-
-ChangeDone changeRecord(const ChangeAsked& asked) {
+// One attempt of the change; `lostToAnother` when another desk's lock or a deadlock refused it
+// before its commit, which rolled it back whole.
+ChangeDone attemptChange(const ChangeAsked& asked, bool& lostToAnother) {
     const ChangeKindRow& row = changeKind(asked.change.kind);
     const RecordChange& change = asked.change;
     ChangeDone done;
@@ -199,7 +200,10 @@ ChangeDone changeRecord(const ChangeAsked& asked) {
     // Decided on the record as it is held until the change commits: a change made meanwhile at
     // another desk is counted.
     const std::optional<QString> held = heldColumn(work, row, change.recordId);
-    if (work.failed()) return stop(Status::failure(platform::withCause(notChanged, work.cause())).after(told));
+    if (work.failed()) {
+        lostToAnother = work.lostToAnotherConnection();
+        return stop(Status::failure(platform::withCause(notChanged, work.cause())).after(told));
+    }
     // What was completed on the way is kept, and told with what was looked up.
     const auto unchanged = [&](const Status& status, BookingInput about) {
         if (work.commit() == Transactions::Committed::All) told.note(settleLookedUp(looked));
@@ -218,6 +222,7 @@ ChangeDone changeRecord(const ChangeAsked& asked) {
     mark.committed(committed);
     switch (committed) {
         case Transactions::Committed::None:
+            lostToAnother = work.lostToAnotherConnection();
             return stop(Status::failure(platform::withCause(
                                             asked.notDone + u' ' + Transactions::leftBehind(row.nothing), work.cause()))
                             .after(told));
@@ -239,6 +244,21 @@ ChangeDone changeRecord(const ChangeAsked& asked) {
     }
     done.outcome.status = told.note(settleLookedUp(looked));
     done.written = true;
+    return done;
+}
+
+}  // namespace
+
+ChangeDone changeRecord(const ChangeAsked& asked) {
+    // An attempt that lost to another desk wrote nothing: it starts again from the record as it is
+    // then held, as the other writers do; where every try lost, the last one's words are told. The
+    // database server keeps what ran before a failure, so there it is not tried twice.
+    ChangeDone done;
+    std::ignore = Transactions::retriedWhileLocked([&] {
+        bool lostToAnother = false;
+        done = attemptChange(asked, lostToAnother);
+        return lostToAnother && datastore::server != platform::DatabaseBackend::Server;
+    });
     return done;
 }
 
