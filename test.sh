@@ -20,10 +20,12 @@ jobs=${AMBREL_JOBS:-$(nproc)}
 # Two lanes per job for the tests, since many of them wait a good part of their time for the test
 # server, a peer or a lock to let go (one lane a job left a quarter of two cores idle), and beside
 # the lanes a desktop per job for the road tests, which mostly wait for the program they drive
-# (ambrel_add_test in cmake/AmbrelTargets.cmake).
+# (ambrel_add_test in cmake/AmbrelTargets.cmake); the tests of the server's bulk work take the one
+# bulk place in turn (tests/costs/ApplyCosts.cmake).
 cat >build/ctest-resources.json <<JSON
 {"version": {"major": 1, "minor": 0},
- "local": [{"lanes": [{"id": "0", "slots": $((2 * jobs))}], "desktops": [{"id": "0", "slots": $jobs}]}]}
+ "local": [{"lanes": [{"id": "0", "slots": $((2 * jobs))}], "desktops": [{"id": "0", "slots": $jobs}],
+            "bulk": [{"id": "0", "slots": 1}]}]}
 JSON
 # CTest finds the file by the build's CTEST_RESOURCE_SPEC_FILE (CMakeLists.txt).
 ctest_cmd=(ctest --test-dir build --output-on-failure --parallel $((3 * jobs)) --timeout 300)
