@@ -559,6 +559,11 @@ QString Desktop::read(const QString& window, const QRect& area, Layout layout) c
     buffer.open(QIODevice::WriteOnly);
     enlarged.save(&buffer, "PNG");
     QProcess tesseract;
+    // One thread: its threads spin while they wait for each other, and beside the other tests one
+    // reading took over a minute of a busy machine's time.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"OMP_THREAD_LIMIT"_s, u"1"_s);
+    tesseract.setProcessEnvironment(environment);
     const QString segmentation = layout == Layout::Block ? u"6"_s : u"3"_s;
     tesseract.start(u"tesseract"_s, {u"stdin"_s, u"stdout"_s, u"--psm"_s, segmentation});
     tesseract.write(png);
