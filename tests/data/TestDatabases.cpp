@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ambrel::testing {
 
 Installation Installation::current() {
@@ -64,26 +66,26 @@ void execute(const QString& database, const QString& statement, const QVariantLi
 }
 
 void numberedItems(int first, int last, int digits) {
-    const QString figures = QStringLiteral(
-        "(select 0 as d union all select 1 union all select 2 union all select 3 union all "
-        "select 4 union all select 5 union all select 6 union all select 7 union all select 8 "
-        "union all select 9)");
-    QStringList tables;
-    QStringList places;
-    for (int place = 0, weight = 1; place < digits; ++place, weight *= 10) {
-        tables << figures + QStringLiteral(" as d%1").arg(place);
-        places << QStringLiteral("%1 * d%2.d").arg(weight).arg(place);
-    }
-    const QString n = u'(' + places.join(QStringLiteral(" + ")) + u')';
-    // The ODBC source of the tests is the MariaDB server.
-    const QString number = datastore::server == platform::DatabaseBackend::Embedded
-                               ? QStringLiteral("substr('%1' || %2, -%3)").arg(QString(digits - 1, u'0'), n).arg(digits)
-                               : QStringLiteral("lpad(%1, %2, '0')").arg(n).arg(digits);
-    execute(init::itemsbase,
-            QStringLiteral("insert into items (itemfield0) select %1 from %2 where %3 between %4 and %5")
-                .arg(number, tables.join(QStringLiteral(", ")), n)
-                .arg(first)
-                .arg(last));
+    int most = 1;
+    for (int place = 0; place < digits; ++place) most *= 10;
+    last = std::min(last, most - 1);  // the numbers that have that many figures
+    // In the order of their numbers, so that each goes in at the end of the key's index: a million
+    // out of order took the embedded database two thirds longer, the server a fifth.
+    const QString statement =
+        datastore::server == platform::DatabaseBackend::Embedded
+            ? QStringLiteral(
+                  "with recursive n(v) as (select %1 union all select v + 1 from n where v < %2) "
+                  "insert into items (itemfield0) select substr('%3' || v, -%4) from n")
+                  .arg(first)
+                  .arg(last)
+                  .arg(QString(digits - 1, u'0'))
+                  .arg(digits)
+            // The ODBC source of the tests is the MariaDB server, with its sequence tables.
+            : QStringLiteral("insert into items (itemfield0) select lpad(seq, %3, '0') from seq_%1_to_%2")
+                  .arg(first)
+                  .arg(last)
+                  .arg(digits);
+    if (last >= first) execute(init::itemsbase, statement);
 }
 
 QStringList tableRows(const QString& database, const QString& table) {
