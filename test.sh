@@ -7,13 +7,17 @@ source scripts/services.sh
 
 ambrel_install_missing "${AMBREL_BUILD_PACKAGES[@]}" "${AMBREL_TEST_PACKAGES[@]}"
 ambrel_install_npm_missing "${AMBREL_TEST_NPM_PACKAGES[@]}"
-ambrel_build
-# Sources are formatted as the format target formats them (cmake --build build --target format):
-# checked while the services start.
-cmake --build build --target check-format &
-format=$!
+ambrel_configure
+# The build runs while the services start, which mostly wait for their servers to come up. Among
+# its steps: the sources are formatted as the format target formats them (cmake --build build
+# --target format).
+cmake --build build --parallel "${AMBREL_JOBS:-$(nproc)}" --target all check-format &
+AMBREL_BUILD_PID=$!
 ambrel_start_services
-wait $format
+build_status=0
+wait "$AMBREL_BUILD_PID" || build_status=$?
+AMBREL_BUILD_PID=""
+[ "$build_status" -eq 0 ] || exit "$build_status"
 
 export QT_QPA_PLATFORM=offscreen
 jobs=${AMBREL_JOBS:-$(nproc)}

@@ -87,14 +87,18 @@ ambrel_install_npm_missing() {
   npm install --prefix "$folder" --no-audit --no-fund --no-save "${missing[@]}"
 }
 
-# ambrel_build [TARGET...]: configures the one build tree `build` (kept between runs) and builds the
-# targets named, or everything. ./run.sh and ./test.sh share the tree, so neither compiles again
-# what the other compiled.
-ambrel_build() {
+# ambrel_configure: configures the one build tree `build`, kept between runs. ./run.sh and ./test.sh
+# share the tree, so neither compiles again what the other compiled.
+ambrel_configure() {
   local generator=()
   command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
   [ -f build/CMakeCache.txt ] && generator=()
   cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+}
+
+# ambrel_build [TARGET...]: configures the tree and builds the targets named, or everything.
+ambrel_build() {
+  ambrel_configure
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build build --parallel "${AMBREL_JOBS:-$(nproc)}" "${targets[@]}"

@@ -182,6 +182,13 @@ ambrel_start_desktop() {
 
 ambrel_stop_services() {
   local pid
+  # A build that runs beside the services' start (test.sh) stops with them when the script ends
+  # before it: its build tool first, which stops the compilers it runs.
+  if [ -n "${AMBREL_BUILD_PID:-}" ]; then
+    pkill -TERM -P "$AMBREL_BUILD_PID" 2>/dev/null || true
+    kill "$AMBREL_BUILD_PID" 2>/dev/null || true
+    wait "$AMBREL_BUILD_PID" 2>/dev/null || true
+  fi
   for pid in "${AMBREL_SERVICE_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${AMBREL_SERVICE_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   [ -n "$AMBREL_SERVICES_DIR" ] && rm -rf "$AMBREL_SERVICES_DIR"
