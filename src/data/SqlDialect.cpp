@@ -283,8 +283,13 @@ QString SqlDialect::typeText(ColumnType type, int width, bool widthless) const {
 }
 
 QString SqlDialect::addColumn(const QString& table, const QString& column, const QString& type) const {
-    if (sqlServerAddForm) return QStringLiteral("alter table %1 add %2 %3").arg(table, column, type);
-    return QStringLiteral("alter table %1 add column %2 %3 NULL").arg(table, column, type);
+    if (sqlServerAddForm) return QStringLiteral("alter table %1 add %2").arg(table, addedColumnDefinition(column, type));
+    return QStringLiteral("alter table %1 add column %2").arg(table, addedColumnDefinition(column, type));
+}
+
+QString SqlDialect::addedColumnDefinition(const QString& column, const QString& type) const {
+    if (sqlServerAddForm) return QStringLiteral("%1 %2").arg(column, type);
+    return QStringLiteral("%1 %2 NULL").arg(column, type);
 }
 
 QString SqlDialect::lockedSelect(const QString& select) const {

@@ -171,6 +171,8 @@ struct SqlDialect {
     platform::SqlDatabaseOptions connectionOptions() const;
     QString typeText(ColumnType type, int width, bool widthless = false) const;
     QString addColumn(const QString& table, const QString& column, const QString& type) const;
+    // A column as the add statement defines it, its name first.
+    QString addedColumnDefinition(const QString& column, const QString& type) const;
     // A select ("... from <table> ...") made a locking read inside a transaction: the lock that
     // ends it, or the table hint after the table's name.
     QString lockedSelect(const QString& select) const;

@@ -345,14 +345,6 @@ QString columnDefinition(const SchemaColumn& column, const SqlDialect& dialect, 
     return definition;
 }
 
-QString createStatement(const SchemaTable& table, const SqlDialect& dialect) {
-    const bool widthless = table.listTable && dialect.widthlessListTables;
-    QStringList parts;
-    for (const SchemaColumn& column : table.created) parts.append(columnDefinition(column, dialect, widthless));
-    if (!table.primaryKey.isEmpty()) parts.append(QStringLiteral("primary key (%1)").arg(table.primaryKey));
-    return QStringLiteral("create table %1 (%2)").arg(table.name, parts.join(QStringLiteral(", ")));
-}
-
 namespace {
 
 // The column's type with what follows it, as its definition spells them.
@@ -360,7 +352,27 @@ QString definedType(const SchemaColumn& column, const SqlDialect& dialect) {
     return columnDefinition(column, dialect).mid(column.name.size() + 1);
 }
 
+QString createOf(const SchemaTable& table, const SqlDialect& dialect, bool withUpgrades) {
+    const bool widthless = table.listTable && dialect.widthlessListTables;
+    QStringList parts;
+    for (const SchemaColumn& column : table.created) parts.append(columnDefinition(column, dialect, widthless));
+    if (withUpgrades) {
+        for (const SchemaUpgrade& upgrade : table.upgrades) {
+            for (const SchemaColumn& column : upgrade.columns)
+                parts.append(dialect.addedColumnDefinition(column.name, definedType(column, dialect)));
+        }
+    }
+    if (!table.primaryKey.isEmpty()) parts.append(QStringLiteral("primary key (%1)").arg(table.primaryKey));
+    return QStringLiteral("create table %1 (%2)").arg(table.name, parts.join(QStringLiteral(", ")));
+}
+
 }  // namespace
+
+QString createStatement(const SchemaTable& table, const SqlDialect& dialect) { return createOf(table, dialect, false); }
+
+QString createWithUpgradesStatement(const SchemaTable& table, const SqlDialect& dialect) {
+    return createOf(table, dialect, true);
+}
 
 QString addStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect) {
     return dialect.addColumn(table.name, column.name, definedType(column, dialect));

@@ -49,9 +49,10 @@ struct SubstringIndex {
     QStringList columns;
 };
 
-// Columns that a table gains after its create statement: a new table receives them all, one
-// statement each; an existing table those it lacks by name, so that a table of an earlier version,
-// or one that a start stopped in the middle of shaping, is finished at the next start.
+// Columns that a table gains after its create statement: a new table receives them all in its
+// create statement (on the database server, which answers no probe, one add statement each); an
+// existing table those it lacks by name, so that a table of an earlier version, or one that a start
+// stopped in the middle of shaping, is finished at the next start.
 struct SchemaUpgrade {
     QList<SchemaColumn> columns;
     bool checkAfter = false;  // show the connection's error state afterwards
@@ -100,6 +101,10 @@ const SchemaTable& pictureTable(int kind, const SqlDialect& dialect);
 // The statements of the schema in a dialect.
 QString columnDefinition(const SchemaColumn& column, const SqlDialect& dialect, bool widthless = false);
 QString createStatement(const SchemaTable& table, const SqlDialect& dialect);
+// The table made at once with the columns that its upgrades add, each defined as its add statement
+// defines it, in the order in which they would be added: the same table as the create statement and
+// every add statement after it make, in one statement.
+QString createWithUpgradesStatement(const SchemaTable& table, const SqlDialect& dialect);
 QString addStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect);
 // Describes the table's columns without reading a row of it; refused where the table is missing.
 QString probeStatement(const SchemaTable& table);

@@ -166,8 +166,10 @@ platform::Result<std::optional<SubstringIndexState>> state(platform::Database& d
     const platform::Result<bool> tables = parts(u"tables"_s, u"table_schema"_s, u"table_name"_s, named.tables());
     if (!tables) return tables.status();
     if (!*tables) return Found();
+    // The triggers by the database of their table, which is theirs: the server looks up that
+    // database's triggers alone, where by their own database it reads those of every database.
     const platform::Result<bool> triggers =
-        parts(u"triggers"_s, u"trigger_schema"_s, u"trigger_name"_s, named.parts.triggers);
+        parts(u"triggers"_s, u"event_object_schema"_s, u"trigger_name"_s, named.parts.triggers);
     if (!triggers) return triggers.status();
     if (!*triggers) return Found();
     Rows rows = datasqlselect(db, u"select columns, filling, upto from %1 limit 2"_s.arg(named.parts.state));

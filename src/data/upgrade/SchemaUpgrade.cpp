@@ -282,12 +282,21 @@ void shapeTable(platform::Database& db, const QString& database, const SchemaTab
         steps.foundTable();
         tellOtherTypes(database, table, *found);
     }
+    // A table that the probe found missing is made with its every column in one statement (a
+    // statement a column would take the server as long again for each: about a hundred for the
+    // four databases). The database server answers no probe: its table may be there, lacking
+    // columns that only their add statements give it.
+    const bool madeWhole = createdNow && dialect.backend != platform::DatabaseBackend::Server;
     if (createdNow) {
-        steps.run(db, createStatement(table, dialect), QStringLiteral("made the table ") + table.name,
-                  [&] { return probeColumns(db, table).has_value(); });
-        if (table.checkAfterCreate) errorCheck(db, steps);
+        steps.run(db, madeWhole ? createWithUpgradesStatement(table, dialect) : createStatement(table, dialect),
+                  QStringLiteral("made the table ") + table.name, [&] { return probeColumns(db, table).has_value(); });
+        const bool checkedAfterColumns = std::any_of(table.upgrades.cbegin(), table.upgrades.cend(), [](const auto& u) {
+            return u.checkAfter && !u.columns.isEmpty();
+        });
+        if (table.checkAfterCreate || (madeWhole && checkedAfterColumns)) errorCheck(db, steps);
     }
     for (const SchemaUpgrade& upgrade : table.upgrades) {
+        if (madeWhole) break;
         bool added = false;
         for (const SchemaColumn& column : upgrade.columns) {
             if (!createdNow && holds(columns, column.name)) continue;
