@@ -32,6 +32,14 @@ const CompressorRow* compressor(std::int32_t type) {
     return nullptr;
 }
 
+// The compressor's row where it is known and FFmpeg's libraries are there to run it; otherwise none,
+// and `code` says which is missing.
+const CompressorRow* usableCompressor(std::int32_t type, Code& code) {
+    const CompressorRow* row = compressor(type);
+    code = row == nullptr ? kNotSupported : ffmpeg().loaded() ? kOk : kNoFfmpeg;
+    return code == kOk ? row : nullptr;
+}
+
 // MPEG-4 frames start with a picture header (00 00 01 B6) whose next two bits say intra (00).
 bool mpeg4KeyFrame(std::span<const std::uint8_t> block) {
     for (std::size_t i = 0; i + 4 < block.size(); ++i) {
@@ -118,20 +126,13 @@ int quantiserFor(int quality) {
 VideoEncoder::~VideoEncoder() = default;
 
 std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoCompression& settings, QSize size, Code& code) {
-    const CompressorRow* row = compressor(settings.type);
-    if (row == nullptr) {
-        code = kNotSupported;
-        return nullptr;
-    }
+    const CompressorRow* row = usableCompressor(settings.type, code);
+    if (row == nullptr) return nullptr;
     if (!withinLargestFrame(size)) {
         code = kFrameTooLarge;
         return nullptr;
     }
     const FfmpegLibraries& av = ffmpeg();
-    if (!av.loaded()) {
-        code = kNoFfmpeg;
-        return nullptr;
-    }
     const AVCodec* found = av.avcodec_find_encoder(row->codec);
     if (found == nullptr || size.width() < 2 || size.height() < 2) {
         code = found == nullptr ? kNotSupported : kBadValue;
@@ -211,16 +212,9 @@ Code VideoEncoder::encode(const QImage& frame, QByteArray& block, bool& key) {
 VideoDecoder::~VideoDecoder() = default;
 
 std::unique_ptr<VideoDecoder> VideoDecoder::open(const SampleDescription& description, Code& code) {
-    const CompressorRow* row = compressor(description.type);
-    if (row == nullptr) {
-        code = kNotSupported;
-        return nullptr;
-    }
+    const CompressorRow* row = usableCompressor(description.type, code);
+    if (row == nullptr) return nullptr;
     const FfmpegLibraries& av = ffmpeg();
-    if (!av.loaded()) {
-        code = kNoFfmpeg;
-        return nullptr;
-    }
     const AVCodec* found = av.avcodec_find_decoder(row->codec);
     if (found == nullptr) {
         code = kNotSupported;
