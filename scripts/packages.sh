@@ -7,6 +7,8 @@ AMBREL_BUILD_PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc libsqlite3-dev unixodbc-dev
   qtkeychain-qt6-dev
   libv4l-dev
+  # FFmpeg's -dev packages bring its libraries of their headers' version, which the capture layer
+  # loads by name when it first records or decodes.
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   libasound2-dev libavc1394-dev libraw1394-dev libdc1394-dev
   fontconfig fonts-dejavu-core fonts-liberation

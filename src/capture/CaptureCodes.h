@@ -33,6 +33,9 @@ inline constexpr Code kWrongState = -20006;
 inline constexpr Code kNotSupported = -20007;
 // A frame or record size beyond the largest that a capture device or movie of this program makes.
 inline constexpr Code kFrameTooLarge = -20008;
+// FFmpeg's libraries, loaded when a frame is first compressed or decompressed or a movie first
+// written, are not there or lack a function; describe() adds the system loader's words.
+inline constexpr Code kNoFfmpeg = -20009;
 
 // The negative of a system error number; a call that failed without one gives `otherwise`.
 inline Code fromErrno(int error, Code otherwise = kBadValue) { return error > 0 ? -error : otherwise; }

@@ -2,13 +2,10 @@
 
 #include "capture/CaptureValues.h"
 #include "capture/Components.h"
+#include "capture/FfmpegLibraries.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 #include <array>
 #include <cerrno>
@@ -64,6 +61,7 @@ AVCodecID videoCodec(std::int32_t type) {
 }  // namespace
 
 struct MovieWriter::File {
+    const FfmpegLibraries& av = ffmpeg();
     AVFormatContext* context = nullptr;
     bool sequence = false;
     bool headerWritten = false;
@@ -77,10 +75,10 @@ struct MovieWriter::File {
     AVPacket* packet = nullptr;
 
     ~File() {
-        av_packet_free(&packet);
+        av.av_packet_free(&packet);
         if (context != nullptr) {
-            if (opened && (context->oformat->flags & AVFMT_NOFILE) == 0) avio_closep(&context->pb);
-            avformat_free_context(context);
+            if (opened && (context->oformat->flags & AVFMT_NOFILE) == 0) av.avio_closep(&context->pb);
+            av.avformat_free_context(context);
         }
     }
 };
@@ -95,6 +93,8 @@ bool MovieWriter::open() const { return file_ && file_->opened; }
 Code MovieWriter::create(const QString& path, const QString& writeTo) {
     file_.reset();
     if (path.isEmpty()) return kBadValue;
+    const FfmpegLibraries& av = ffmpeg();
+    if (!av.loaded()) return kNoFfmpeg;
     auto file = std::make_unique<File>();
     const QFileInfo info(path);
     const QByteArray suffix = info.suffix().toLower().toUtf8();
@@ -110,20 +110,20 @@ Code MovieWriter::create(const QString& path, const QString& writeTo) {
         format = "image2";
     } else {
         // The container as the file's own name says, wherever the bytes go first.
-        container = av_guess_format(nullptr, target.constData(), nullptr);
+        container = av.av_guess_format(nullptr, target.constData(), nullptr);
         if (container == nullptr) format = "mov";
         if (!writeTo.isEmpty()) target = QFile::encodeName(writeTo);
     }
-    if (const int made = avformat_alloc_output_context2(&file->context, container, format, target.constData());
+    if (const int made = av.avformat_alloc_output_context2(&file->context, container, format, target.constData());
         made < 0 || file->context == nullptr) {
         return fromAv(made < 0 ? made : AVERROR(ENOMEM));
     }
     if ((file->context->oformat->flags & AVFMT_NOFILE) == 0) {
-        if (const int opened = avio_open(&file->context->pb, target.constData(), AVIO_FLAG_WRITE); opened < 0)
+        if (const int opened = av.avio_open(&file->context->pb, target.constData(), AVIO_FLAG_WRITE); opened < 0)
             return fromAv(opened);
     }
     file->opened = true;
-    file->packet = av_packet_alloc();
+    file->packet = av.av_packet_alloc();
     file_ = std::move(file);
     return kOk;
 }
@@ -135,7 +135,8 @@ int MovieWriter::addTrack(const SampleDescription& description, std::int32_t tim
     if (!video && file_->sequence) return kNotSupported;
     const AVCodecID codec = video ? videoCodec(description.type) : soundCodec(description);
     if (codec == AV_CODEC_ID_NONE) return kNotSupported;
-    AVStream* stream = avformat_new_stream(file_->context, nullptr);
+    const FfmpegLibraries& av = file_->av;
+    AVStream* stream = av.avformat_new_stream(file_->context, nullptr);
     if (stream == nullptr) return kBadValue;
     AVCodecParameters* p = stream->codecpar;
     p->codec_id = codec;
@@ -148,14 +149,14 @@ int MovieWriter::addTrack(const SampleDescription& description, std::int32_t tim
         if (codec == AV_CODEC_ID_MPEG4) p->format = AV_PIX_FMT_YUV420P;
         if (!description.setup.isEmpty()) {
             p->extradata = static_cast<uint8_t*>(
-                av_mallocz(static_cast<std::size_t>(description.setup.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
+                av.av_mallocz(static_cast<std::size_t>(description.setup.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
             std::copy(description.setup.begin(), description.setup.end(), p->extradata);
             p->extradata_size = static_cast<int>(description.setup.size());
         }
     } else {
         p->codec_type = AVMEDIA_TYPE_AUDIO;
         p->sample_rate = fixed2int(description.rate);
-        av_channel_layout_default(&p->ch_layout, description.channels);
+        av.av_channel_layout_default(&p->ch_layout, description.channels);
         p->bits_per_coded_sample = description.sampleSize;
         p->block_align = description.channels * description.sampleSize / 8;
     }
@@ -168,22 +169,23 @@ Code MovieWriter::addSample(int track, std::span<const std::uint8_t> data, std::
     if (!file_ || !file_->opened) return kWrongState;
     if (track < 1 || track > static_cast<int>(file_->tracks.size())) return kBadValue;
     if (data.empty() || count < 1 || duration < 0) return kBadValue;
+    const FfmpegLibraries& av = file_->av;
     if (!file_->headerWritten) {
-        if (const int written = avformat_write_header(file_->context, nullptr); written < 0) return fromAv(written);
+        if (const int written = av.avformat_write_header(file_->context, nullptr); written < 0) return fromAv(written);
         file_->headerWritten = true;
     }
     File::Track& t = file_->tracks[static_cast<std::size_t>(track - 1)];
     AVPacket* packet = file_->packet;
-    if (const int made = av_new_packet(packet, static_cast<int>(data.size())); made < 0) return fromAv(made);
+    if (const int made = av.av_new_packet(packet, static_cast<int>(data.size())); made < 0) return fromAv(made);
     std::copy(data.begin(), data.end(), packet->data);
     packet->stream_index = t.stream->index;
     packet->pts = packet->dts = t.time;
     packet->duration = duration * count;
     if (key) packet->flags |= AV_PKT_FLAG_KEY;
     t.time += duration * count;
-    av_packet_rescale_ts(packet, t.scale, t.stream->time_base);
-    const int written = av_interleaved_write_frame(file_->context, packet);
-    av_packet_unref(packet);
+    av.av_packet_rescale_ts(packet, t.scale, t.stream->time_base);
+    const int written = av.av_interleaved_write_frame(file_->context, packet);
+    av.av_packet_unref(packet);
     return fromAv(written);
 }
 
@@ -194,14 +196,15 @@ std::int64_t MovieWriter::duration(int track) const {
 
 Code MovieWriter::finish() {
     if (!file_ || !file_->opened) return kWrongState;
+    const FfmpegLibraries& av = file_->av;
     Code code = kOk;
     // A movie without a sample still gets its header, so that it opens as an empty movie.
     if (!file_->headerWritten && !file_->tracks.empty()) {
-        code = fromAv(avformat_write_header(file_->context, nullptr));
+        code = fromAv(av.avformat_write_header(file_->context, nullptr));
         file_->headerWritten = code == kOk;
     }
     if (file_->headerWritten) {
-        const Code ended = fromAv(av_write_trailer(file_->context));
+        const Code ended = fromAv(av.av_write_trailer(file_->context));
         if (code == kOk) code = ended;
     }
     file_.reset();

@@ -25,6 +25,7 @@ public:
 
     // A movie whose container `path` names, written at `writeTo` (empty: at `path`); a file that is
     // there is replaced. An image sequence's frames go beside `path` whatever `writeTo` says.
+    // kNoFfmpeg where FFmpeg's libraries cannot be loaded.
     [[nodiscard]] Code create(const QString& path, const QString& writeTo = {});
     bool imageSequence() const;
     // The new track's number (from 1), or a negative code. Tracks are added before the first sample.

@@ -12,7 +12,7 @@
 #include <span>
 
 // Compressing frames for recording and decompressing them again for a preview, through FFmpeg's
-// libavcodec.
+// libavcodec, loaded by the first encoder or decoder opened (FfmpegLibraries.h).
 namespace ambrel::capture {
 
 // A video channel's compression settings. Qualities run from 0 (least) to 1024 (lossless), 512 being
@@ -58,7 +58,7 @@ class VideoEncoder {
 public:
     ~VideoEncoder();
     // An encoder for frames of `size`; the code says why none could be made (kFrameTooLarge for a
-    // size beyond kLargestFrame).
+    // size beyond kLargestFrame, kNoFfmpeg where FFmpeg's libraries cannot be loaded).
     static std::unique_ptr<VideoEncoder> open(const VideoCompression& settings, QSize size, Code& code);
     // One frame (scaled to the encoder's size) into one compressed block; `key` tells a key frame.
     [[nodiscard]] Code encode(const QImage& frame, QByteArray& block, bool& key);
@@ -79,7 +79,8 @@ private:
 class VideoDecoder {
 public:
     ~VideoDecoder();
-    // A decoder for the description's frames; kFrameTooLarge for a frame size beyond kLargestFrame.
+    // A decoder for the description's frames; kFrameTooLarge for a frame size beyond kLargestFrame,
+    // kNoFfmpeg where FFmpeg's libraries cannot be loaded.
     static std::unique_ptr<VideoDecoder> open(const SampleDescription& description, Code& code);
     // One compressed block into `picture` (32-bit, the frame's size); the picture is left as it was
     // when the block does not decompress, or declares a frame beyond kLargestFrame

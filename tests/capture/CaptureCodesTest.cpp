@@ -33,6 +33,9 @@ const OwnRow kOwnRows[] = {
     {"not supported", kNotSupported, QStringLiteral("The capture device or this system cannot do this.")},
     {"frame too large", kFrameTooLarge,
      QStringLiteral("The frame is larger than any capture device or movie of this program makes.")},
+    // With FFmpeg there: the loader's words follow only when it is not.
+    {"no ffmpeg", kNoFfmpeg,
+     QStringLiteral("The libraries that compress frames and write movies (FFmpeg) could not be loaded.")},
 };
 
 TEST(CaptureCodes, EachOwnCodeHasOneMessageAndLiesBelowTheSystemsNumbers) {
