@@ -283,7 +283,8 @@ QString SqlDialect::typeText(ColumnType type, int width, bool widthless) const {
 }
 
 QString SqlDialect::addColumn(const QString& table, const QString& column, const QString& type) const {
-    if (sqlServerAddForm) return QStringLiteral("alter table %1 add %2").arg(table, addedColumnDefinition(column, type));
+    if (sqlServerAddForm)
+        return QStringLiteral("alter table %1 add %2").arg(table, addedColumnDefinition(column, type));
     return QStringLiteral("alter table %1 add column %2").arg(table, addedColumnDefinition(column, type));
 }
 
