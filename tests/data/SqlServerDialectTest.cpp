@@ -35,6 +35,13 @@ QStringList adds(const QString& table, const QString& prefix, int first, int las
     return statements;
 }
 
+// The same columns as a create statement defines them.
+QStringList columns(const QString& prefix, int first, int last, const QString& type) {
+    QStringList definitions;
+    for (int n = first; n <= last; ++n) definitions.append(QStringLiteral("%1%2 %3").arg(prefix).arg(n).arg(type));
+    return definitions;
+}
+
 QString probe(const QString& table) { return QStringLiteral("select * from %1 where 1 = 0").arg(table); }
 
 QString pictures(const QString& name) {
@@ -45,34 +52,42 @@ const QString kBooking = QStringLiteral(
     "date varchar(10), time varchar(10), seconds varchar(15), itemid varchar(50), userid varchar(50), "
     "username varchar(90), status varchar(3), dispnum varchar(30)");
 
-TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm) {
+// A new table is made with its every column at once, the columns that later versions added after
+// those of its first shape, each with its type as the add form spells it.
+TEST_F(SqlServerDialectTest, NewTablesAreCreatedWholeWithTheSqlServerTypes) {
     const QString v50 = QStringLiteral("varchar(50)");
     struct Row {
         QString key;
         QStringList statements;
     };
+    const auto made = [](const QString& table, const QStringList& columns, const QString& key = {}) {
+        return QStringLiteral("create table %1 (%2%3)")
+            .arg(table, columns.join(QStringLiteral(", ")),
+                 key.isEmpty() ? QString() : QStringLiteral(", primary key (%1)").arg(key));
+    };
     auto recordTable = [&](const QString& table, const QString& prefix, const QString& streetType,
                            const QString& pictureTable) {
-        return QStringList{probe(table), QStringLiteral("create table ") + table + QStringLiteral(" (") + prefix +
-                                             QStringLiteral("0 varchar(50) NOT NULL, primary key (") + prefix +
-                                             QStringLiteral("0))")} +
-               adds(table, prefix, 1, 8, v50) +
-               QStringList{QStringLiteral("alter table ") + table + QStringLiteral(" add ") + prefix +
-                           QStringLiteral("9 ") + streetType} +
-               adds(table, prefix, 10, 19, v50) + adds(table, prefix, 20, 20, QStringLiteral("varchar(150)")) +
-               adds(table, prefix, 21, 25, v50) + QStringList{probe(pictureTable), pictures(pictureTable)};
+        return QStringList{
+            probe(table),
+            made(table,
+                 QStringList{prefix + QStringLiteral("0 varchar(50) NOT NULL")} + columns(prefix, 1, 8, v50) +
+                     QStringList{prefix + QStringLiteral("9 ") + streetType} + columns(prefix, 10, 19, v50) +
+                     columns(prefix, 20, 20, QStringLiteral("varchar(150)")) + columns(prefix, 21, 25, v50),
+                 prefix + u'0'),
+            probe(pictureTable), pictures(pictureTable)};
     };
+    const QString item = QStringLiteral("itemfield");
     const QList<Row> rows{
         {QStringLiteral("items"),
-         QStringList{probe(QStringLiteral("items")),
-                     QStringLiteral("create table items (itemfield0 varchar(50) NOT NULL, primary key (itemfield0))")} +
-             adds(QStringLiteral("items"), QStringLiteral("itemfield"), 1, 7, QStringLiteral("varchar(100)")) +
-             adds(QStringLiteral("items"), QStringLiteral("itemfield"), 8, 8, QStringLiteral("varchar(150)")) +
-             adds(QStringLiteral("items"), QStringLiteral("itemfield"), 9, 18, v50) +
-             adds(QStringLiteral("items"), QStringLiteral("itemfield"), 19, 25, QStringLiteral("varchar(150)")) +
-             adds(QStringLiteral("items"), QStringLiteral("itemfield"), 26, 35, v50) +
-             QStringList{QStringLiteral("alter table items add itemfield36 text"), probe(QStringLiteral("Pictures")),
-                         pictures(QStringLiteral("Pictures"))}},
+         {probe(QStringLiteral("items")),
+          made(QStringLiteral("items"),
+               QStringList{QStringLiteral("itemfield0 varchar(50) NOT NULL")} +
+                   columns(item, 1, 7, QStringLiteral("varchar(100)")) +
+                   columns(item, 8, 8, QStringLiteral("varchar(150)")) + columns(item, 9, 18, v50) +
+                   columns(item, 19, 25, QStringLiteral("varchar(150)")) + columns(item, 26, 35, v50) +
+                   QStringList{QStringLiteral("itemfield36 text")},
+               QStringLiteral("itemfield0")),
+          probe(QStringLiteral("Pictures")), pictures(QStringLiteral("Pictures"))}},
         // The street is narrower on SQL Server for users, not for locations.
         {QStringLiteral("users"),
          recordTable(QStringLiteral("users"), QStringLiteral("userfield"), v50, QStringLiteral("Picturesu"))},
@@ -81,19 +96,16 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
         {QStringLiteral("log"),
          {probe(QStringLiteral("log")),
           // The log's status holds the process word and the stage texts too.
-          QStringLiteral("create table log (%1)")
+          QStringLiteral("create table log (%1, units int, price varchar(20), discount varchar(20), tax "
+                         "varchar(20), serial varchar(50), linetax varchar(20))")
               .arg(QString(kBooking).replace(QStringLiteral("status varchar(3)"),
                                              QStringLiteral("status varchar(100)"))),
-          QStringLiteral("alter table log add units int"), QStringLiteral("alter table log add price varchar(20)"),
-          QStringLiteral("alter table log add discount varchar(20)"),
-          QStringLiteral("alter table log add tax varchar(20)"),
-          QStringLiteral("alter table log add serial varchar(50)"),
-          QStringLiteral("alter table log add linetax varchar(20)"), probe(QStringLiteral("transdata")),
+          probe(QStringLiteral("transdata")),
           QStringLiteral("create table transdata (dispnum varchar(30), data1 varchar(255), data2 varchar(255), "
                          "data3 varchar(255), data4 varchar(255), data Text)")}},
         {QStringLiteral("curlist"),
-         {probe(QStringLiteral("curlist")), QStringLiteral("create table curlist (%1, units int)").arg(kBooking),
-          QStringLiteral("alter table curlist add serial varchar(50)"),
+         {probe(QStringLiteral("curlist")),
+          QStringLiteral("create table curlist (%1, units int, serial varchar(50))").arg(kBooking),
           QStringLiteral("create index curlist_item_user on curlist (itemid, userid)"),
           QStringLiteral("create index curlist_user on curlist (userid)")}},
         {QStringLiteral("loclist"),
@@ -102,8 +114,7 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
                          "itemid varchar(50), locid varchar(50), username varchar(90))")}},
         {QStringLiteral("reservelist"),
          {probe(QStringLiteral("reservelist")),
-          QStringLiteral("create table reservelist (%1, units int)").arg(kBooking),
-          QStringLiteral("alter table reservelist add arrival int"),
+          QStringLiteral("create table reservelist (%1, units int, arrival int)").arg(kBooking),
           QStringLiteral("create index reservelist_item on reservelist (itemid)")}},
         {QStringLiteral("depositlist"),
          {probe(QStringLiteral("depositlist")),
@@ -112,9 +123,7 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
         {QStringLiteral("pendingitems"),
          {probe(QStringLiteral("pendingitems")),
           QStringLiteral("create table pendingitems (booking varchar(40), itemid varchar(50), userid varchar(50), "
-                         "direction varchar(3), itembefore Text, itemafter Text)"),
-          QStringLiteral("alter table pendingitems add seq int"),
-          QStringLiteral("alter table pendingitems add witness varchar(40)"),
+                         "direction varchar(3), itembefore Text, itemafter Text, seq int, witness varchar(40))"),
           QStringLiteral("create unique index pendingitems_booking on pendingitems (booking)"),
           // The row that queues every desk's bookings.
           QStringLiteral("insert into pendingitems (booking, seq) values ('sequence', 0)")}},
