@@ -78,17 +78,6 @@ TEST_P(GeneratedIdImport, RecordsGetTheFirstFreeNumbersAfterARunOfTakenOnes) {
          {u"001501 row 1"_s, u"001502 row 2"_s, u"001503 row 3"_s},
          {},
          u"001504"_s},
-        {"after 100,000",
-         6,
-         1,
-         100000,
-         {},
-         {},
-         u"000001"_s,
-         2,
-         {u"100001 row 1"_s, u"100002 row 2"_s},
-         {},
-         u"100003"_s},
         // Past the last number the count starts again from the first and finds the gap; after
         // that every free number is one that this batch wrote.
         {"past the last number, then only the batch's own",
@@ -114,6 +103,18 @@ TEST_P(GeneratedIdImport, RecordsGetTheFirstFreeNumbersAfterARunOfTakenOnes) {
          {padsBlanks ? u"001502 row 1"_s : u"001501 row 1"_s},
          {},
          padsBlanks ? u"001503"_s : u"001502"_s},
+        // Last: the next case's start would delete its 100,000 rows, each noted for the search index.
+        {"after 100,000",
+         6,
+         1,
+         100000,
+         {},
+         {},
+         u"000001"_s,
+         2,
+         {u"100001 row 1"_s, u"100002 row 2"_s},
+         {},
+         u"100003"_s},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -271,10 +271,24 @@ bool madeParts(platform::Database& db, const SchemaTable& table, const Names& na
         "union all select 5 union all select 6 union all select 7 union all select 8 union all "
         "select 9 union all select 10 union all select 11 union all select 12 union all select 13 "
         "union all select 14 union all select 15)"_s;
+    const QString numbersTable = u"create table %1 (n integer not null primary key)"_s.arg(named.numbers);
+    const QString numbers =
+        u"select a.d + 16 * b.d + 256 * c.d + 4096 * e.d + 1 as n from %1 a, %1 b, %1 c, %1 e"_s.arg(digits);
+    // The numbers in the statement that makes their table: the server loads them at once, as it
+    // builds a key from sorted rows, in about two thirds of the time of an insert into the table
+    // made, which every new database pays. A server that refuses a table made from a select (one
+    // that keeps its binary log consistent by transactions) makes it and then fills it.
+    if (!datasqlexecute(db, numbersTable + u' ' + numbers).ok()) {
+        std::ignore = datasqlexecute(db, u"drop table if exists "_s + named.numbers);
+        for (const QString& statement : {numbersTable, u"insert into %1 (n) "_s.arg(named.numbers) + numbers}) {
+            if (const platform::Status made = datasqlexecute(db, statement); !made) {
+                logWhy(table, u"its tables cannot be made ("_s + made.reason() + u")"_s);
+                dropAll(db, named);
+                return false;
+            }
+        }
+    }
     const QStringList statements = {
-        u"create table %1 (n integer not null primary key)"_s.arg(named.numbers),
-        u"insert into %1 (n) select a.d + 16 * b.d + 256 * c.d + 4096 * e.d + 1 from %2 a, %2 b, %2 c, %2 e"_s.arg(
-            named.numbers, digits),
         u"create table %1 (gram varchar(3) collate %2 not null, id %3 collate %4 not null, primary key (gram, id))"_s
             .arg(named.parts.index, collation, key.type, key.collation),
         u"create table %1 (id %2 collate %3 not null primary key, indexed integer%4)"_s.arg(

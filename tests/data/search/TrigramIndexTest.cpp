@@ -287,6 +287,17 @@ TEST_P(TrigramIndexTest, TwoStartsAtOnceMakeOneIndexWhileAThirdConnectionWrites)
     }
 }
 
+// The notes hold up to 65,535 bytes: a piece at the end of the longest is found through the index
+// as the scan finds it.
+TEST_P(TrigramIndexTest, APieceAtTheEndOfTheLongestNoteIsFoundThroughTheIndex) {
+    testing::execute(init::itemsbase, u"insert into items (itemfield0, itemfield36) values ('A01', ?)"_s,
+                     {QString(65530, u'x') + u"Zebra"_s});
+    fold();
+    EXPECT_EQ(outsideTheIndex(), 0);
+    expectTheScansRows({u"zebra"_s, u"xxzeb"_s}, true);
+    EXPECT_EQ(ids(search(u"zebra"_s)), QStringList{u"A01"_s});
+}
+
 // A read of the index's state that the server refuses at a start (ended while another connection
 // held it) leaves the index and its rows as they were: nothing is dropped or made on a guess, and
 // the operator reads why.

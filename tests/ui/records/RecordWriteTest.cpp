@@ -132,7 +132,6 @@ TEST_P(RecordWriteTest, ANewItemAfterARunOfTakenNumbersGetsTheFirstFreeOne) {
         QString id;
     } const cases[] = {
         {"1,500 imported", 1500, {}, {}, u"000001"_s, u"001501"_s},
-        {"100,000 imported", 100000, {}, {}, u"000001"_s, u"100001"_s},
         {"a gap in the run", 1500, {}, u"000777"_s, u"000001"_s, u"000777"_s},
         {"IDs of other lengths among them",
          1500,
@@ -146,6 +145,9 @@ TEST_P(RecordWriteTest, ANewItemAfterARunOfTakenNumbersGetsTheFirstFreeOne) {
          {},
          u"999998"_s,
          u"000001"_s},
+        // Last: a delete of its 100,000 rows notes each for the search index, and the one below is
+        // enough.
+        {"100,000 imported", 100000, {}, {}, u"000001"_s, u"100001"_s},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
