@@ -287,11 +287,15 @@ TEST_P(TrigramIndexTest, TwoStartsAtOnceMakeOneIndexWhileAThirdConnectionWrites)
     }
 }
 
-// The notes hold up to 65,535 bytes: a piece at the end of the longest is found through the index
-// as the scan finds it.
-TEST_P(TrigramIndexTest, APieceAtTheEndOfTheLongestNoteIsFoundThroughTheIndex) {
+// The notes hold up to 65,535 bytes, and the index places the pieces of a text by numbers as far:
+// every one is there, and a piece past the first 4,096 places is found through the index as the
+// scan finds it.
+TEST_P(TrigramIndexTest, ThePiecesOfALongNoteArePlacedAsFarAsANoteReaches) {
+    const auto numbers = server_->column(u"select concat_ws(' ', count(*), min(n), max(n)) from `%1`.%2"_s.arg(
+        init::itemsbase, substringIndexNames(*items().substringIndex).numbers));
+    EXPECT_EQ(numbers, QStringList{u"65536 1 65536"_s});
     testing::execute(init::itemsbase, u"insert into items (itemfield0, itemfield36) values ('A01', ?)"_s,
-                     {QString(65530, u'x') + u"Zebra"_s});
+                     {QString(5000, u'x') + u"Zebra"_s});
     fold();
     EXPECT_EQ(outsideTheIndex(), 0);
     expectTheScansRows({u"zebra"_s, u"xxzeb"_s}, true);
