@@ -191,6 +191,14 @@ TEST_F(DeskRoadsTest, DamagedSettingsFilesAreToldKeptBesideAndNotWrittenBackMisr
     desktop_.start(program_, home_.path());
     bool told = false;
     const Started started = meetTheStart([&](const QString& id, const QString&) {
+        // Listed is not yet drawn (the splash that it covers can still be seen where it stands):
+        // the settings' message is pictured once its words are on screen.
+        desktop_.settle(id);
+        if (!told) {
+            EXPECT_TRUE(
+                ambrel::e2e::waitUntil([&] { return desktop_.read(id).simplified().contains(u"take their defaults"_s); }, 30000))
+                << desktop_.read(id).toStdString();
+        }
         desktop_.screenshot(told ? u"start-message"_s : u"settings-damaged"_s);
         desktop_.activate(id);
         desktop_.keys({u"Return"_s});
