@@ -195,8 +195,8 @@ TEST_F(DeskRoadsTest, DamagedSettingsFilesAreToldKeptBesideAndNotWrittenBackMisr
         // the settings' message is pictured once its words are on screen.
         desktop_.settle(id);
         if (!told) {
-            EXPECT_TRUE(
-                ambrel::e2e::waitUntil([&] { return desktop_.read(id).simplified().contains(u"take their defaults"_s); }, 30000))
+            EXPECT_TRUE(ambrel::e2e::waitUntil(
+                [&] { return desktop_.read(id).simplified().contains(u"take their defaults"_s); }, 30000))
                 << desktop_.read(id).toStdString();
         }
         desktop_.screenshot(told ? u"start-message"_s : u"settings-damaged"_s);

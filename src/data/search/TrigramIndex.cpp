@@ -278,17 +278,12 @@ bool madeParts(platform::Database& db, const SchemaTable& table, const Names& na
     // builds a key from sorted rows, in about two thirds of the time of an insert into the table
     // made, which every new database pays. A server that refuses a table made from a select (one
     // that keeps its binary log consistent by transactions) makes it and then fills it.
+    QStringList statements;
     if (!datasqlexecute(db, numbersTable + u' ' + numbers).ok()) {
         std::ignore = datasqlexecute(db, u"drop table if exists "_s + named.numbers);
-        for (const QString& statement : {numbersTable, u"insert into %1 (n) "_s.arg(named.numbers) + numbers}) {
-            if (const platform::Status made = datasqlexecute(db, statement); !made) {
-                logWhy(table, u"its tables cannot be made ("_s + made.reason() + u")"_s);
-                dropAll(db, named);
-                return false;
-            }
-        }
+        statements << numbersTable << u"insert into %1 (n) "_s.arg(named.numbers) + numbers;
     }
-    const QStringList statements = {
+    statements << QStringList{
         u"create table %1 (gram varchar(3) collate %2 not null, id %3 collate %4 not null, primary key (gram, id))"_s
             .arg(named.parts.index, collation, key.type, key.collation),
         u"create table %1 (id %2 collate %3 not null primary key, indexed integer%4)"_s.arg(

@@ -282,9 +282,9 @@ void shapeTable(platform::Database& db, const QString& database, const SchemaTab
         steps.foundTable();
         tellOtherTypes(database, table, *found);
     }
-    // A table that the probe found missing is made with its every column in one statement (a
-    // statement a column would take the server as long again for each: about a hundred for the
-    // four databases). The database server answers no probe: its table may be there, lacking
+    // A table that the probe found missing is made with its every column in one statement: one add
+    // statement a column cost the server about a hundred statements for the four databases, each
+    // as long as the create. The database server answers no probe: its table may be there, lacking
     // columns that only their add statements give it.
     const bool madeWhole = createdNow && dialect.backend != platform::DatabaseBackend::Server;
     if (createdNow) {
