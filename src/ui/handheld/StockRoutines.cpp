@@ -83,7 +83,9 @@ public:
     stock::RunHooks hooks() const {
         return {.progress = [](const QString& text) { databaseutils::busyMessage().setText(text); },
                 .pumpEvents = [] { platform::doEvents(); },
-                .cancelRequested = [] { return held(Qt::ControlModifier); }};
+                .cancelRequested = [] { return held(Qt::ControlModifier); },
+                // A file that was run to its end before: the operator says whether it is run again.
+                .runAgain = [](const platform::Question& question) { return desk::ask(question); }};
     }
 };
 

@@ -382,7 +382,7 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
             u"drop index reservelist_item"_s + (backend() == Backend::Embedded ? u""_s : u" on reservelist"_s));
     // Tables of the bookings' bookkeeping that the later version does without.
     execute(init::userbase, u"drop table bookedusers"_s);
-    execute(init::itemsbase, u"drop table stockmarks"_s);
+    execute(init::itemsbase, u"drop table stockruns"_s);
     restart();
     const QStringList indexes = liveIndexes(Role::Log);
 
@@ -428,7 +428,7 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
     databaseutils::setStatementTrace({});
     EXPECT_EQ(traced_.filter(QRegularExpression(u"^(create|alter|drop) "_s)), QStringList());
     for (const auto& [database, table] :
-         {std::pair{&init::userbase, u"bookedusers"_s}, {&init::itemsbase, u"stockmarks"_s}}) {
+         {std::pair{&init::userbase, u"bookedusers"_s}, {&init::itemsbase, u"stockruns"_s}}) {
         databaseutils::OpenDatabase db(*database);
         ASSERT_TRUE(db);
         EXPECT_FALSE(databaseutils::datasqlselect(*db, u"select * from "_s + table).ok()) << table.toStdString();
