@@ -406,79 +406,75 @@ TEST_P(UnsettledWritesTest, ACountFileIsKnownByItselfAndAnotherOfTheSameNameIsCo
 // Where the promises cannot be kept (a folder in the file's place, or its lock held by another
 // desk), that is told once a run, each lost write says so and what to look at, and the count's run
 // in the database still keeps the same file run again, after a restart too (with the file usable
-// again or not), from counting it twice.
+// again or not, by the same desk's prefix or another), from counting it twice.
 TEST_P(UnsettledWritesTest, PromisesThatCannotBeKeptAreToldOnceTrulyAndNothingIsAppliedTwice) {
-    struct Row {
-        const char* name;
-        bool lockHeld = false;  // else a folder stands in the file's place, and stays there
-    };
-    const Row table[] = {{.name = "a folder in the file's place"},
-                         {.name = "its lock held by another desk", .lockHeld = true}};
     const QString promises = QDir::toNativeSeparators(datastore::UnsettledWrites::path());
     const QString cannotRead =
         QStringLiteral("The writes whose answer was lost, kept in ") + promises + QStringLiteral(", cannot be read");
-    const QString cannotKeep =
-        QStringLiteral("What was promised about the writes whose answer was lost could not be kept in ") + promises;
+    addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5"));
     addUser(QStringLiteral("U3"));
-    std::ignore = datastore::UnsettledWrites::deskMark();
-    for (const Row& row : table) {
-        SCOPED_TRACE(row.name);
-        const QString item = row.lockHeld ? QStringLiteral("S3") : QStringLiteral("S2");
-        addItem(item, QStringLiteral("IN"), QStringLiteral("5"));
-        const QString what = QStringLiteral("The count of 4 added to ") + item;
-        const QString name = item + QStringLiteral(".txt");
-        const QString file = countFile(name, item.toLatin1() + ",4\r");
-        std::optional<QLockFile> other;
-        if (row.lockHeld) {
-            other.emplace(datastore::UnsettledWrites::path() + QStringLiteral(".lock"));
-            ASSERT_TRUE(other->tryLock(0));
-        } else {
-            QFile::remove(datastore::UnsettledWrites::path());
-            ASSERT_TRUE(QDir().mkpath(datastore::UnsettledWrites::path()));
-        }
+    ASSERT_TRUE(QDir().mkpath(datastore::UnsettledWrites::path()));
+    const QString file = countFile(QStringLiteral("counts.txt"), "S2,4\r");
 
-        relay_->dropAtCommit(1, Drop::AfterApplied, true);
-        const QStringList lost = counted(file);
-        relay_->refuseConnections(false);
-        ASSERT_EQ(lost.size(), 2) << lost.join(u'|').toStdString();
-        const QString unkept = datastore::unkeptWriteText(what, QStringLiteral("the stock of ") + item) +
-                               QStringLiteral(" The same file run again as it is does not write it twice.");
-        if (row.lockHeld) {
-            EXPECT_TRUE(lost.at(0).startsWith(unkept)) << lost.at(0).toStdString();
-            EXPECT_TRUE(lost.at(1).startsWith(cannotKeep)) << lost.at(1).toStdString();
-        } else {
-            EXPECT_TRUE(lost.at(0).startsWith(cannotRead)) << lost.at(0).toStdString();
-            EXPECT_TRUE(lost.at(1).startsWith(unkept)) << lost.at(1).toStdString();
-            relay_->dropAtCommit(1, Drop::AfterApplied, true);
-            page_.setText(Field::userid, QStringLiteral("U3"));
-            page_.setText(Field::itemid, QStringLiteral("10"));
-            desk::dbwithdraw(1);
-            relay_->refuseConnections(false);
-            ASSERT_EQ(responder_.messages().size(), 1) << responder_.messages().join(u'|').toStdString();
-            EXPECT_TRUE(responder_.messages().first().startsWith(datastore::unkeptWriteText(
-                QStringLiteral("The deposit of 10.00 for U3"), QStringLiteral("the user's balance"))))
-                << responder_.messages().first().toStdString();
-        }
-        other.reset();
-        databaseutils::dropKeptConnections();
+    relay_->dropAtCommit(1, Drop::AfterApplied, true);
+    const QStringList lost = counted(file);
+    relay_->refuseConnections(false);
+    ASSERT_EQ(lost.size(), 2) << lost.join(u'|').toStdString();
+    EXPECT_TRUE(lost.at(0).startsWith(cannotRead)) << lost.at(0).toStdString();
+    EXPECT_TRUE(lost.at(1).startsWith(
+        datastore::unkeptWriteText(QStringLiteral("The count of 4 added to S2"), QStringLiteral("the stock of S2")) +
+        QStringLiteral(" The same file run again as it is does not write it twice.")))
+        << lost.at(1).toStdString();
+    relay_->dropAtCommit(1, Drop::AfterApplied, true);
+    page_.setText(Field::userid, QStringLiteral("U3"));
+    page_.setText(Field::itemid, QStringLiteral("10"));
+    desk::dbwithdraw(1);
+    relay_->refuseConnections(false);
+    ASSERT_EQ(responder_.messages().size(), 1) << responder_.messages().join(u'|').toStdString();
+    EXPECT_TRUE(responder_.messages().first().startsWith(datastore::unkeptWriteText(
+        QStringLiteral("The deposit of 10.00 for U3"), QStringLiteral("the user's balance"))))
+        << responder_.messages().first().toStdString();
+    databaseutils::dropKeptConnections();
 
-        QStringList told = restart({}, file);
-        told.removeIf([](const QString& line) { return line.startsWith(u"prefix "); });
-        const QString interrupted = QStringLiteral(
-            "told The deposit of 10.00 for U3 was interrupted before it was complete; it has been completed.");
-        if (backend() == Backend::MySql && !told.isEmpty() && told.first() == interrupted) told.removeFirst();
-        const QString takenUp = QStringLiteral("told ") + ambrel::testing::takenUpWords(name, folder_.path(), now_, 1);
-        if (row.lockHeld) {
-            EXPECT_EQ(told, QStringList{takenUp});
-        } else {
-            ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
-            EXPECT_TRUE(told.at(0).startsWith(QStringLiteral("told ") + cannotRead)) << told.at(0).toStdString();
-            EXPECT_EQ(told.at(1), takenUp);
-            ASSERT_TRUE(QDir().rmdir(datastore::UnsettledWrites::path()));
-        }
-        EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield29")), QStringLiteral("9"));
-        responder_.clear();
-    }
+    QStringList told = restart({}, file);
+    told.removeIf([](const QString& line) { return line.startsWith(u"prefix "); });
+    const QString interrupted = QStringLiteral(
+        "told The deposit of 10.00 for U3 was interrupted before it was complete; it has been completed.");
+    if (backend() == Backend::MySql && !told.isEmpty() && told.first() == interrupted) told.removeFirst();
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.at(0).startsWith(QStringLiteral("told ") + cannotRead)) << told.at(0).toStdString();
+    EXPECT_EQ(told.at(1), QStringLiteral("told ") +
+                              ambrel::testing::takenUpWords(QStringLiteral("counts.txt"), folder_.path(), now_, 1));
+    EXPECT_EQ(itemColumn(QStringLiteral("S2"), QStringLiteral("itemfield29")), QStringLiteral("9"));
+
+    // A desk whose promise another desk on its folder kept it from writing (holding the file's lock)
+    // ends; started again there, with the file usable, it takes up the ended desk's prefix and
+    // counts the same file once.
+    const QString home = path(QStringLiteral("locked folder"));
+    addItem(QStringLiteral("SA"), QStringLiteral("IN"), QStringLiteral("5"));
+    const std::unique_ptr<QProcess> desk = startDesk(QStringLiteral("A"), home, QStringLiteral("lose"));
+    std::optional<QLockFile> other(std::in_place, QDir(home).filePath(QStringLiteral("unsettledwrites.json.lock")));
+    ASSERT_TRUE(other->tryLock(0));
+    relay_->refuseConnections(true);
+    relay_->dropEachCommit(1, Drop::AfterApplied);
+    desk->write("go\n");
+    QStringList unkept = endOf(*desk, QStringLiteral("A"));
+    other.reset();
+    relay_->refuseConnections(false);
+    unkept.removeIf([](const QString& line) { return line.startsWith(u"prefix "); });
+    ASSERT_EQ(unkept.size(), 2) << unkept.join(u'|').toStdString();
+    EXPECT_TRUE(unkept.at(0).startsWith(
+        QStringLiteral("told ") +
+        datastore::unkeptWriteText(QStringLiteral("The count of 1 added to SA"), QStringLiteral("the stock of SA"))))
+        << unkept.at(0).toStdString();
+    EXPECT_TRUE(unkept.at(1).startsWith(
+        QStringLiteral("told What was promised about the writes whose answer was lost could not be kept in ") +
+        QDir::toNativeSeparators(QDir(home).filePath(QStringLiteral("unsettledwrites.json")))))
+        << unkept.at(1).toStdString();
+    EXPECT_EQ(restart(home, path(QStringLiteral("A-lose.txt"))),
+              QStringList{QStringLiteral("told ") +
+                          ambrel::testing::takenUpWords(QStringLiteral("A-lose.txt"), home, now_, 1)});
+    EXPECT_EQ(itemColumn(QStringLiteral("SA"), QStringLiteral("itemfield29")), QStringLiteral("6"));
 }
 
 // Two desks on one application folder whose answers are lost at once, while the server lets no new
@@ -668,8 +664,9 @@ TEST_P(UnsettledWritesTest, WhatAnEarlierVersionKeptIsToldByWhatShowsItNeverByRo
 
 // What a start completed, or found that nothing shows, it tells once, truly: a booking applied
 // whose item's tables of marks were made again since is told "may or may not" once, never also as
-// in the log alone; an earlier version's deposit (kept without a mark) that the start completes is
-// told as completed, never also as one that cannot be looked up.
+// in the log alone (and so does the next booking that looks it up); an earlier version's deposit
+// (kept without a mark) that the start completes is told as completed, never also as one that
+// cannot be looked up.
 TEST_P(UnsettledWritesTest, AStartTellsOnceWhatItCompletedOrCannotShow) {
     if (backend() != Backend::MySql) GTEST_SKIP() << "one transaction covers every database of an ODBC source";
     struct Row {
@@ -733,6 +730,30 @@ TEST_P(UnsettledWritesTest, AStartTellsOnceWhatItCompletedOrCannotShow) {
         datastore::forgetLostAnswers();
         responder_.clear();
     }
+
+    // The next booking at this desk looks such a booking up and says "may or may not" too, never
+    // that it completes it.
+    addItem(QStringLiteral("W2"));
+    addItem(QStringLiteral("W3"));
+    relay_->dropAtCommit(2, Drop::AfterApplied, true);
+    const auto bookOut = [](const QString& item) {
+        return datastore::bookinout({.direction = datastore::Direction::Out,
+                                     .itemId = item,
+                                     .userId = QStringLiteral("U3"),
+                                     .dueBack = QStringLiteral("01/01/2030")});
+    };
+    EXPECT_FALSE(bookOut(QStringLiteral("W2")).written());
+    relay_->refuseConnections(false);
+    for (const QString& marks : {QStringLiteral("bookeditems"), QStringLiteral("changeditems")}) {
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from ") + marks);
+    }
+    const datastore::BookingOutcome next = bookOut(QStringLiteral("W3"));
+    EXPECT_TRUE(next.written());
+    EXPECT_EQ(next.status.messages(),
+              QStringList{QStringLiteral("The booking of W2 OUT to U3, whose answer was lost with the connection to "
+                                         "the database, is in the log, and may or may not be complete: whether its "
+                                         "item record was brought up to date cannot be read. It is not completed on a "
+                                         "guess: check the record against the log.")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, UnsettledWritesTest, ::testing::Values(Backend::MySql, Backend::Odbc),
