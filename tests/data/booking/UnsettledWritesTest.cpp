@@ -9,6 +9,7 @@
 // counted as asked.
 #include "data/booking/RelayedBookingTest.h"
 
+#include "data/booking/AnotherDesk.h"
 #include "data/booking/RunWords.h"
 
 #include "core/Datastore.h"
@@ -33,6 +34,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -660,6 +662,97 @@ TEST_P(UnsettledWritesTest, WhatAnEarlierVersionKeptIsToldByWhatShowsItNeverByRo
     EXPECT_EQ(itemColumn(QStringLiteral("S2"), QStringLiteral("itemfield29")), QStringLiteral("9"));
     EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select count(*) from stockmarks where mark = ?"), {mark}),
               QList<QStringList>{{QStringLiteral("1")}});
+}
+
+// Two desks on other folders that run one file at the same moment, the second while the first waits
+// part way for another desk's lock on an item (its entry there written, not yet committed), make one
+// run of it between them, and write each of its entries once.
+TEST_P(UnsettledWritesTest, TwoDesksRunningOneFileAtOnceWriteEachEntryOnce) {
+    QByteArray lines;
+    QStringList items;
+    for (int n = 1; n <= 200; ++n) {
+        items.append(QStringLiteral("T%1").arg(n, 3, 10, QLatin1Char('0')));
+        lines += items.last().toLatin1() + ",1\r";
+    }
+    ambrel::testing::execute(
+        init::itemsbase,
+        QStringLiteral("insert into items (itemfield0, itemfield7, itemfield29) values ") +
+            QStringList(items)
+                .replaceInStrings(QRegularExpression(QStringLiteral("^(.*)$")), QStringLiteral("('\\1', 'IN', '5')"))
+                .join(u','));
+    const QString file = sharedFile(QStringLiteral("together.txt"), lines);
+    std::vector<std::unique_ptr<QProcess>> desks;
+    for (const QString& desk : {QStringLiteral("A"), QStringLiteral("B")}) {
+        desks.push_back(startDesk(desk, path(desk + QStringLiteral(" folder")), QStringLiteral("start"), file));
+    }
+    // Until the entries before T100 are written and a statement of the kind waits on the server.
+    const auto waiting = [this](const QString& statement) {
+        return ambrel::testing::waitFor([&] {
+            return rows(init::itemsbase, QStringLiteral("select count(*) from stockentries")).value(0).value(0) ==
+                       u"99" &&
+                   rows(init::itemsbase,
+                        QStringLiteral("select count(*) from information_schema.processlist where db = database() "
+                                       "and info like ?"),
+                        {statement + u'%'})
+                           .value(0)
+                           .value(0)
+                           .toInt() > 0;
+        });
+    };
+    {
+        ambrel::testing::AnotherDesk other(backend(), serverDatabase(ambrel::testing::Role::Items),
+                                           QStringLiteral("T100"), std::chrono::seconds(30));
+        ASSERT_EQ(other.waitUntilHeld(), QString());
+        // The first, its entry of T100 written, waits for the item.
+        desks.at(0)->write("go\n");
+        ASSERT_TRUE(desks.at(0)->waitForBytesWritten(10000));
+        ASSERT_TRUE(waiting(QStringLiteral("select itemfield29 from items")));
+        // The second takes the run up, and waits for the first's entry of T100.
+        desks.at(1)->write("go\n");
+        ASSERT_TRUE(desks.at(1)->waitForBytesWritten(10000));
+        ASSERT_TRUE(waiting(QStringLiteral("insert into stockentries")));
+    }
+    const QStringList first = endOf(*desks.at(0), QStringLiteral("A"));
+    const QStringList second = endOf(*desks.at(1), QStringLiteral("B"));
+    for (const QString& line : first) {
+        EXPECT_TRUE(line.startsWith(u"told Another desk ran together.txt at the same time: the "))
+            << line.toStdString();
+    }
+    ASSERT_EQ(second.size(), 1) << second.join(u'|').toStdString();
+    EXPECT_TRUE(second.first().startsWith(u"told A run of together.txt begun ")) << second.first().toStdString();
+    for (const QString& item : items) {
+        EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield29")), QStringLiteral("6")) << item.toStdString();
+    }
+    EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select count(*) from stockruns where ended is not null")),
+              QList<QStringList>{{QStringLiteral("1")}});
+    EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select count(*) from stockentries")),
+              QList<QStringList>{{QStringLiteral("200")}});
+}
+
+// A run is kept for a month: then the next run at any desk lets it go whole, the same file is a new
+// run (counted as asked, without a question), and a lost entry of it that a desk had promised to
+// look up is told as no longer to be looked up, never as not written.
+TEST_P(UnsettledWritesTest, ARunIsKeptForAMonth) {
+    addItem(QStringLiteral("E1"), QStringLiteral("IN"), QStringLiteral("5"));
+    const QString month = countFile(QStringLiteral("month.txt"), "E1,1\r");
+    EXPECT_EQ(counted(month), QStringList());
+    relay_->dropAtCommit(1, Drop::AfterApplied, true);
+    const QStringList lost = counted(countFile(QStringLiteral("lost.txt"), "E1,2\r"));
+    relay_->refuseConnections(false);
+    ASSERT_EQ(lost.size(), 1) << lost.join(u'|').toStdString();
+    EXPECT_EQ(itemColumn(QStringLiteral("E1"), QStringLiteral("itemfield29")), QStringLiteral("8"));
+    databaseutils::dropKeptConnections();
+
+    setNow(now_.addDays(31));
+    EXPECT_EQ(restart(path(QStringLiteral("other desk")), countFile(QStringLiteral("other.txt"), "\r")), QStringList());
+    EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select count(*) from stockruns")),
+              QList<QStringList>{{QStringLiteral("0")}});
+    EXPECT_EQ(counted(month), QStringList{QStringLiteral(
+                                  "The count of 2 added to E1, whose answer was lost with the connection to the "
+                                  "database, cannot be looked up any more: the run of its file is kept only for a "
+                                  "month. Look at the item's units in stock.")});
+    EXPECT_EQ(asked(), QStringList());
+    EXPECT_EQ(itemColumn(QStringLiteral("E1"), QStringLiteral("itemfield29")), QStringLiteral("9"));
 }
 
 // What a start completed, or found that nothing shows, it tells once, truly: a booking applied
