@@ -139,9 +139,11 @@ LayoutRecord readLayoutRecord(const QByteArray& bytes) {
     return record;
 }
 
+QString layoutRecordLine(const QString& path, const QString& hash) { return hash + u' ' + path; }
+
 QByteArray layoutRecordBytes(const LayoutRecord& record) {
     QByteArray bytes;
-    for (const auto& [path, hash] : record) bytes += hash.toUtf8() + ' ' + path.toUtf8() + '\n';
+    for (const auto& [path, hash] : record) bytes += layoutRecordLine(path, hash).toUtf8() + '\n';
     return bytes;
 }
 
@@ -209,10 +211,17 @@ std::optional<QString> removedLayoutAdvice(const QString& layoutsFolder, const Q
         !QFileInfo(QDir(shippedLayoutsFolder()).filePath(path)).isFile()) {
         return std::nullopt;
     }
-    return QStringLiteral(
-               "\"%1\" comes with Ambrel: to have it back, take the line that ends with \"%1\" out of "
-               "%2 and start Ambrel again.")
-        .arg(path, QDir::toNativeSeparators(record));
+    // The line whole: a path may end another's ("Item List", "Popular Reports/Item List").
+    const platform::Result<QByteArray> kept = platform::readBinaryFile(record);
+    const LayoutRecord offered = kept ? readLayoutRecord(*kept) : LayoutRecord();
+    if (const auto line = offered.find(path); line != offered.end()) {
+        return QStringLiteral(
+                   "\"%1\" comes with Ambrel: to have it back, take the line \"%2\" out of %3 and start Ambrel "
+                   "again.")
+            .arg(path, layoutRecordLine(path, line->second), QDir::toNativeSeparators(record));
+    }
+    // A record that does not name it: the next start puts it back.
+    return QStringLiteral("\"%1\" comes with Ambrel: start Ambrel again to have it back.").arg(path);
 }
 
 }  // namespace ambrel::parselabels
