@@ -210,7 +210,12 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     // own.
     const std::optional<QString> made = waitForMessage(*main, {*welcome});
     ASSERT_TRUE(made) << windowNames().join(u", ").toStdString();
+    desktop_.settle(*made);
     screenshot(u"databases-made"_s);
+    // "... now creating tables" is gone before the message that they were made.
+    for (const auto& [id, name] : others(*main, {*welcome, *made})) {
+        EXPECT_FALSE(desktop_.isBusyWindow(id)) << "a busy window stands behind the message: " << name.toStdString();
+    }
     activate(*made);
     keys({u"Return"_s});
     ASSERT_TRUE(waitUntilGone(*made));
