@@ -230,6 +230,16 @@ TEST(ShippedLayouts, AGoneShippedLayoutIsToldHowToHaveItBack) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(removedLayoutAdvice(layouts, c.layout, record), c.advice);
     }
+    // A record written by hand that names it twice: both lines go, and none that only ends with it.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(record).path()));
+    ASSERT_TRUE(platform::writeBinaryFile(record,
+                                          "ab12 Show Overdue Items\ncd34 Popular Reports/Show Overdue "
+                                          "Items\nef56 Show Overdue Items\n")
+                    .ok());
+    EXPECT_EQ(removedLayoutAdvice(layouts, layouts + u"/Show Overdue Items"_s, record),
+              u"\"Show Overdue Items\" comes with Ambrel: to have it back, take the lines \"ab12 Show Overdue Items\" "
+              u"and \"ef56 Show Overdue Items\" out of "_s +
+                  QDir::toNativeSeparators(record) + u" and start Ambrel again."_s);
 }
 
 // A shipped layout whose path ends another's ("Item List", "Popular Reports/Item List"): the way
