@@ -82,6 +82,22 @@ protected:
         desktop_.keys({u"Return"_s});
         EXPECT_TRUE(desktop_.waitUntilGone(*told));
     }
+    // The till from the row `downs` down the navigation bar's booking menu (pictured as `menuStep`
+    // when one is named), with the customer C1 typed and looked up; its id.
+    std::optional<QString> openTill(const QString& main, int downs, const QString& title,
+                                    const QString& menuStep = {}) {
+        desktop_.click(main, kBookingMenu);
+        if (!menuStep.isEmpty()) desktop_.screenshot(menuStep);
+        desktop_.keys(QStringList(downs, u"Down"_s) << u"Return"_s);
+        const std::optional<QString> till = desktop_.waitForWindow(title, 30000);
+        if (!till) return std::nullopt;
+        ambrel::e2e::Desktop::settle();
+        desktop_.click(*till, kTillCustomer);
+        desktop_.keys({u"ctrl+a"_s});
+        desktop_.type(u"C1"_s);
+        desktop_.keys({u"Return"_s});
+        return till;
+    }
     // Waits until the query returns these rows.
     bool waitForRows(const QString& database, const QString& statement, const QStringList& rows) {
         if (ambrel::e2e::waitUntil([&] { return sql(database, statement) == rows; }, 30000)) return true;
@@ -210,16 +226,8 @@ TEST_F(BookingRoadsTest, AReturnAtTheTillIsBookedWithItsPricesAndPrintedAsARetur
     ASSERT_FALSE(main.isEmpty());
 
     // Book In from the navigation bar's booking menu opens the till for goods in.
-    desktop_.click(main, kBookingMenu);
-    desktop_.screenshot(u"booking-menu"_s);
-    desktop_.keys({u"Down"_s, u"Down"_s, u"Return"_s});
-    const std::optional<QString> till = desktop_.waitForWindow(u"Orvandel Selvane - Goods In"_s, 30000);
+    const std::optional<QString> till = openTill(main, 2, u"Orvandel Selvane - Goods In"_s, u"booking-menu"_s);
     ASSERT_TRUE(till) << desktop_.windowNames().join(u", ").toStdString();
-    ambrel::e2e::Desktop::settle();
-    desktop_.click(*till, kTillCustomer);
-    desktop_.keys({u"ctrl+a"_s});
-    desktop_.type(u"C1"_s);
-    desktop_.keys({u"Return"_s});
     desktop_.click(*till, kTillQuantity);
     desktop_.keys({u"ctrl+a"_s});
     desktop_.type(u"2"_s);
@@ -270,15 +278,8 @@ TEST_F(BookingRoadsTest, AReturnAtTheTillIsBookedWithItsPricesAndPrintedAsARetur
     // A sale of R2 to the same customer: its loan names the customer, and so does the item's list
     // of current users.
     desktop_.activate(main);
-    desktop_.click(main, kBookingMenu);
-    desktop_.keys({u"Down"_s, u"Return"_s});  // Book Out
-    const std::optional<QString> sales = desktop_.waitForWindow(u"Orvandel Selvane - Sales"_s, 30000);
+    const std::optional<QString> sales = openTill(main, 1, u"Orvandel Selvane - Sales"_s);  // Book Out
     ASSERT_TRUE(sales) << desktop_.windowNames().join(u", ").toStdString();
-    ambrel::e2e::Desktop::settle();
-    desktop_.click(*sales, kTillCustomer);
-    desktop_.keys({u"ctrl+a"_s});
-    desktop_.type(u"C1"_s);
-    desktop_.keys({u"Return"_s});
     desktop_.click(*sales, kTillCode);
     desktop_.type(u"R2"_s);
     desktop_.keys({u"Return"_s});
