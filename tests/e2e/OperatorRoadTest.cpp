@@ -443,16 +443,17 @@ TEST_F(OperatorRoadTest, SetupDatabaseOnAServerWithoutTheDatabasesMakesThemAndSa
     screenshot(u"database-page-mysql"_s);
     click(*settings, kSetupDatabase);
 
-    // The busy window first, which stays up while the set-up runs; then what the set-up tells.
-    const std::optional<QString> busy = waitForAnother(main, {*settings}, 60000);
-    ASSERT_TRUE(busy) << windowNames().join(u", ").toStdString();
-    const std::optional<QString> told = waitForMessage(main, {*settings, *busy});
+    // What the set-up tells, its busy window gone before it.
+    const std::optional<QString> told = waitForMessage(main, {*settings});
     ASSERT_TRUE(told) << windowNames().join(u", ").toStdString();
+    desktop_.settle(*told);
     screenshot(u"databases-made-on-the-server"_s);
+    for (const auto& [id, name] : others(main, {*settings, *told})) {
+        EXPECT_FALSE(desktop_.isBusyWindow(id)) << "a busy window stands behind the message: " << name.toStdString();
+    }
     activate(*told);
     keys({u"Return"_s});
     ASSERT_TRUE(waitUntilGone(*told));
-    EXPECT_TRUE(waitUntilGone(*busy, 30000));
     // Nothing more to read (no message that the databases could not be reached); the start that the
     // set-up runs shows the getting-started page as every start does, the last of what it shows.
     const std::optional<QString> started = desktop_.waitForWindow(u"Getting Started"_s, 30000, program_.processId());
