@@ -78,6 +78,17 @@ protected:
         desktop_.keys({u"Return"_s});
         EXPECT_TRUE(desktop_.waitUntilGone(*told));
     }
+    // Book Multiples Of The Same Item ticked in the settings window, pictured there when `picture`
+    // names the step, and kept with OK.
+    bool tickBookMultiples(const QString& main, const QString& picture = {}) {
+        const std::optional<QString> settings = openSettings(main);
+        if (!settings) return false;
+        desktop_.click(*settings, kDefaultSettings);
+        desktop_.click(*settings, kBookMultiples);
+        if (!picture.isEmpty()) desktop_.screenshot(picture);
+        desktop_.click(*settings, kSettingsOK);
+        return desktop_.waitUntilGone(*settings);
+    }
     // Waits until the query returns these rows.
     bool waitForRows(const QString& database, const QString& statement, const QStringList& rows) {
         if (ambrel::e2e::waitUntil([&] { return sql(database, statement) == rows; }, 30000)) return true;
@@ -121,14 +132,7 @@ TEST_F(BookingRoadsTest, ABookInByTheItemsIdAloneAndOneWithBookMultiplesEndTheHo
     ambrel::e2e::Desktop::settle();
     desktop_.screenshot(u"item-history"_s);
 
-    // Book Multiples Of The Same Item ticked in the settings window.
-    const std::optional<QString> settings = openSettings(main);
-    ASSERT_TRUE(settings);
-    desktop_.click(*settings, kDefaultSettings);
-    desktop_.click(*settings, kBookMultiples);
-    desktop_.screenshot(u"book-multiples-ticked"_s);
-    desktop_.click(*settings, kSettingsOK);
-    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+    ASSERT_TRUE(tickBookMultiples(main, u"book-multiples-ticked"_s));
 
     // Out to U100 again under the quantity row (a quantity below 0 books out), then in under U200,
     // who holds none of it: asked as on the plain page, and Yes ends U100's loan.
@@ -173,12 +177,7 @@ TEST_F(BookingRoadsTest, AReaderBatchOfFourLinesBooksBackTheThreeACustomerHoldsA
               u"insert into curlist (itemid, userid, username, units) values ('E4', 'C1', 'Mr Bob Khan', 3)"_s}});
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
-    const std::optional<QString> settings = openSettings(main);
-    ASSERT_TRUE(settings);
-    desktop_.click(*settings, kDefaultSettings);
-    desktop_.click(*settings, kBookMultiples);
-    desktop_.click(*settings, kSettingsOK);
-    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+    ASSERT_TRUE(tickBookMultiples(main));
 
     // Import, then Import from Mobile Reader: Import Items, Import Users, Import Locations, (a
     // line), Import from Mobile, Export to Mobile, Import from Mobile Reader.
