@@ -1,8 +1,9 @@
 // Book-ins, returns and shipped layouts as the operator meets them on the real program: an item
 // booked in by its ID alone, the holder question and the log that names the holder; Book Multiples
 // ticked in the settings window and an item that another user holds booked in under the quantity
-// row; goods in at the till from the customer who has them, with a line of 5,000.00 at 20 %, and
-// the document that says it is a return; and an application folder that an earlier version set up,
+// row; a reader window's book-in batch of more units than the customer holds; goods in at the till
+// from the customer who has them, with a line of 5,000.00 at 20 %, and the document that says it
+// is a return; and an application folder that an earlier version set up,
 // whose unchanged Invoice a start brings up to date while the operator's own Shipping Receipt is
 // kept beside the new one, told once; and a folder that an earlier version made before it held
 // layouts, which a start gives them, told once, so that Ctrl+O lists the overdue loan. Each step
@@ -77,6 +78,17 @@ protected:
         desktop_.keys({u"Return"_s});
         EXPECT_TRUE(desktop_.waitUntilGone(*told));
     }
+    // Book Multiples Of The Same Item ticked in the settings window, pictured there when `picture`
+    // names the step, and kept with OK.
+    bool tickBookMultiples(const QString& main, const QString& picture = {}) {
+        const std::optional<QString> settings = openSettings(main);
+        if (!settings) return false;
+        desktop_.click(*settings, kDefaultSettings);
+        desktop_.click(*settings, kBookMultiples);
+        if (!picture.isEmpty()) desktop_.screenshot(picture);
+        desktop_.click(*settings, kSettingsOK);
+        return desktop_.waitUntilGone(*settings);
+    }
     // Waits until the query returns these rows.
     bool waitForRows(const QString& database, const QString& statement, const QStringList& rows) {
         if (ambrel::e2e::waitUntil([&] { return sql(database, statement) == rows; }, 30000)) return true;
@@ -120,14 +132,7 @@ TEST_F(BookingRoadsTest, ABookInByTheItemsIdAloneAndOneWithBookMultiplesEndTheHo
     ambrel::e2e::Desktop::settle();
     desktop_.screenshot(u"item-history"_s);
 
-    // Book Multiples Of The Same Item ticked in the settings window.
-    const std::optional<QString> settings = openSettings(main);
-    ASSERT_TRUE(settings);
-    desktop_.click(*settings, kDefaultSettings);
-    desktop_.click(*settings, kBookMultiples);
-    desktop_.screenshot(u"book-multiples-ticked"_s);
-    desktop_.click(*settings, kSettingsOK);
-    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+    ASSERT_TRUE(tickBookMultiples(main, u"book-multiples-ticked"_s));
 
     // Out to U100 again under the quantity row (a quantity below 0 books out), then in under U200,
     // who holds none of it: asked as on the plain page, and Yes ends U100's loan.
@@ -154,6 +159,48 @@ TEST_F(BookingRoadsTest, ABookInByTheItemsIdAloneAndOneWithBookMultiplesEndTheHo
     EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield7, itemfield12, itemfield29 from items"_s),
               QStringList{u"IN||1"_s});
     desktop_.screenshot(u"multiples-booked-in"_s);
+    quit();
+}
+
+// The reader window's batch of four lines of a stock item that one customer holds three of, booked
+// in from users with Book Multiples ticked, the lines naming no user as a reader sends them: three
+// units come back from the customer's loan, in the customer's name, and the fourth is refused
+// naming what the loan held.
+TEST_F(BookingRoadsTest, AReaderBatchOfFourLinesBooksBackTheThreeACustomerHoldsAndRefusesTheFourth) {
+    prepare({{u"ambrelusers"_s,
+              u"insert into users (userfield0, userfield1, userfield2, userfield3) values "
+              u"('C1', 'Mr', 'Bob', 'Khan')"_s},
+             {u"ambrelitems"_s,
+              u"insert into items (itemfield0, itemfield1, itemfield7, itemfield12, itemfield29) values "
+              u"('E4', 'Box of Screws', 'OUT', 'C1', '7')"_s},
+             {u"ambrellog"_s,
+              u"insert into curlist (itemid, userid, username, units) values ('E4', 'C1', 'Mr Bob Khan', 3)"_s}});
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(tickBookMultiples(main));
+
+    // Import, then Import from Mobile Reader: Import Items, Import Users, Import Locations, (a
+    // line), Import from Mobile, Export to Mobile, Import from Mobile Reader.
+    desktop_.activate(main);
+    desktop_.click(main, kImport);
+    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    const std::optional<QString> reader = waitForAnother(main);
+    ASSERT_TRUE(reader);
+    desktop_.click(*reader, kReaderScans);
+    for (int line = 0; line < 4; ++line) {
+        if (line > 0) desktop_.keys({u"Return"_s});
+        desktop_.type(u"E4"_s);
+    }
+    desktop_.screenshot(u"reader-four-lines"_s);
+    desktop_.click(*reader, kProcessBarcodes);
+    desktop_.keys({u"Down"_s, u"Down"_s, u"Return"_s});  // Book Items In from Users
+    answer(main, u"reader-batch-refuses-the-fourth"_s);
+    answer(main, u"reader-batch-processed"_s);
+    EXPECT_EQ(sql(u"ambrellog"_s, u"select status, userid, username, units from log order by rowid"_s),
+              (QStringList{u"IN|C1|Mr Bob Khan|1"_s, u"IN|C1|Mr Bob Khan|1"_s, u"IN|C1|Mr Bob Khan|1"_s}));
+    EXPECT_EQ(sql(u"ambrellog"_s, u"select count(*) from curlist"_s), QStringList{u"0"_s});
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield7, itemfield12, itemfield29 from items"_s),
+              QStringList{u"IN||10"_s});
     quit();
 }
 

@@ -34,5 +34,7 @@ constexpr QPoint kDescription{160, 182 + kMenuBar};    // item page: Itemfield 1
 constexpr QPoint kBookingItemId{200, 165 + kMenuBar};  // booking page: itemid
 constexpr QPoint kBookMultiples{210, 383};             // settings window, booking defaults: CheckBox5
 constexpr QPoint kSearchBox{648, 14 + kMenuBar};       // main window: Search
+constexpr QPoint kReaderScans{300, 360};               // reader window: EditField1
+constexpr QPoint kProcessBarcodes{124, 527};           // reader window: Box2 8 "Process Barcodes"
 
 }  // namespace ambrel::e2e::controls
