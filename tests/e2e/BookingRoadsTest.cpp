@@ -1,12 +1,16 @@
 // Book-ins, returns and shipped layouts as the operator meets them on the real program: an item
 // booked in by its ID alone, the holder question and the log that names the holder; Book Multiples
 // ticked in the settings window and an item that another user holds booked in under the quantity
-// row; goods in at the till from the customer who has them, with a line of 5,000.00 at 20 %, and
-// the document that says it is a return; and an application folder that an earlier version set up,
+// row; the Book In page of "Seperate Book In/Out", whose banner tells how to book in; a reader
+// window's book-in batch of more units than the customer holds; goods in at the till from the
+// customer who has them, with a line of 5,000.00 at 20 %, the document that says it is a return and
+// the rows in the customer's name, and a sale whose loan names the customer on the item's page; and
+// an application folder that an earlier version set up,
 // whose unchanged Invoice a start brings up to date while the operator's own Shipping Receipt is
 // kept beside the new one, told once; and a folder that an earlier version made before it held
-// layouts, which a start gives them, told once, so that Ctrl+O lists the overdue loan. Each step
-// leaves a screenshot in build/pictures/booking-*.png.
+// layouts, which a start gives them, told once, so that Ctrl+O lists the overdue loan, and, that
+// list taken away, says which line of the record to take out to have it back. Each step leaves a
+// screenshot in build/pictures/booking-*.png.
 #include "Controls.h"
 #include "RoadTest.h"
 
@@ -98,6 +102,17 @@ protected:
         desktop_.keys({u"Return"_s});
         return till;
     }
+    // Book Multiples Of The Same Item ticked in the settings window, pictured there when `picture`
+    // names the step, and kept with OK.
+    bool tickBookMultiples(const QString& main, const QString& picture = {}) {
+        const std::optional<QString> settings = openSettings(main);
+        if (!settings) return false;
+        desktop_.click(*settings, kDefaultSettings);
+        desktop_.click(*settings, kBookMultiples);
+        if (!picture.isEmpty()) desktop_.screenshot(picture);
+        desktop_.click(*settings, kSettingsOK);
+        return desktop_.waitUntilGone(*settings);
+    }
     // Waits until the query returns these rows.
     bool waitForRows(const QString& database, const QString& statement, const QStringList& rows) {
         if (ambrel::e2e::waitUntil([&] { return sql(database, statement) == rows; }, 30000)) return true;
@@ -141,14 +156,7 @@ TEST_F(BookingRoadsTest, ABookInByTheItemsIdAloneAndOneWithBookMultiplesEndTheHo
     ambrel::e2e::Desktop::settle();
     desktop_.screenshot(u"item-history"_s);
 
-    // Book Multiples Of The Same Item ticked in the settings window.
-    const std::optional<QString> settings = openSettings(main);
-    ASSERT_TRUE(settings);
-    desktop_.click(*settings, kDefaultSettings);
-    desktop_.click(*settings, kBookMultiples);
-    desktop_.screenshot(u"book-multiples-ticked"_s);
-    desktop_.click(*settings, kSettingsOK);
-    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+    ASSERT_TRUE(tickBookMultiples(main, u"book-multiples-ticked"_s));
 
     // Out to U100 again under the quantity row (a quantity below 0 books out), then in under U200,
     // who holds none of it: asked as on the plain page, and Yes ends U100's loan.
@@ -199,10 +207,54 @@ TEST_F(BookingRoadsTest, ABookInByTheItemsIdAloneAndOneWithBookMultiplesEndTheHo
     quit();
 }
 
+// The reader window's batch of four lines of a stock item that one customer holds three of, booked
+// in from users with Book Multiples ticked, the lines naming no user as a reader sends them: three
+// units come back from the customer's loan, in the customer's name, and the fourth is refused
+// naming what the loan held.
+TEST_F(BookingRoadsTest, AReaderBatchOfFourLinesBooksBackTheThreeACustomerHoldsAndRefusesTheFourth) {
+    prepare({{u"ambrelusers"_s,
+              u"insert into users (userfield0, userfield1, userfield2, userfield3) values "
+              u"('C1', 'Mr', 'Bob', 'Khan')"_s},
+             {u"ambrelitems"_s,
+              u"insert into items (itemfield0, itemfield1, itemfield7, itemfield12, itemfield29) values "
+              u"('E4', 'Box of Screws', 'OUT', 'C1', '7')"_s},
+             {u"ambrellog"_s,
+              u"insert into curlist (itemid, userid, username, units) values ('E4', 'C1', 'Mr Bob Khan', 3)"_s}});
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(tickBookMultiples(main));
+
+    // Import, then Import from Mobile Reader: Import Items, Import Users, Import Locations, (a
+    // line), Import from Mobile, Export to Mobile, Import from Mobile Reader.
+    desktop_.activate(main);
+    desktop_.click(main, kImport);
+    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    const std::optional<QString> reader = waitForAnother(main);
+    ASSERT_TRUE(reader);
+    desktop_.click(*reader, kReaderScans);
+    for (int line = 0; line < 4; ++line) {
+        if (line > 0) desktop_.keys({u"Return"_s});
+        desktop_.type(u"E4"_s);
+    }
+    desktop_.screenshot(u"reader-four-lines"_s);
+    desktop_.click(*reader, kProcessBarcodes);
+    desktop_.keys({u"Down"_s, u"Down"_s, u"Return"_s});  // Book Items In from Users
+    answer(main, u"reader-batch-refuses-the-fourth"_s);
+    answer(main, u"reader-batch-processed"_s);
+    EXPECT_EQ(sql(u"ambrellog"_s, u"select status, userid, username, units from log order by rowid"_s),
+              (QStringList{u"IN|C1|Mr Bob Khan|1"_s, u"IN|C1|Mr Bob Khan|1"_s, u"IN|C1|Mr Bob Khan|1"_s}));
+    EXPECT_EQ(sql(u"ambrellog"_s, u"select count(*) from curlist"_s), QStringList{u"0"_s});
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield7, itemfield12, itemfield29 from items"_s),
+              QStringList{u"IN||10"_s});
+    quit();
+}
+
 // Goods in at the till from the customer who bought them: the till's boxes, the log's rows and the
 // printed document agree, and the document says it is a return. The washers' status says they are
 // in, as after another customer's return: the customer's own loan of them brings them back. The
-// sale list with its lines is pictured, each figure under its heading.
+// sale list with its lines is pictured, each figure under its heading, and the address box of a
+// customer without an address shows the name alone. A sale after it books a loan in the customer's
+// name, which the item's current users show.
 TEST_F(BookingRoadsTest, AReturnAtTheTillIsBookedWithItsPricesAndPrintedAsAReturn) {
     prepare({{u"ambrelusers"_s,
               u"insert into users (userfield0, userfield1, userfield2, userfield3) values "
@@ -361,7 +413,8 @@ TEST_F(BookingRoadsTest, AnEarlierVersionsUnchangedInvoiceIsBroughtUpToDateAndAC
 // A folder that an earlier version made before it held layouts: its databases and a connection
 // file, no LabelTemplates. The start puts every shipped layout there and says so once, before the
 // main window; Ctrl+O then lists the overdue loan from the earlier databases with the shipped
-// overdue list, and nothing says a layout could not be read.
+// overdue list, and nothing says a layout could not be read. Taken away, the overdue list is told
+// with the way back: the record's line that names it whole, which no other path ends.
 TEST_F(BookingRoadsTest, AFolderOfAnEarlierVersionWithoutLayoutsGetsThemAndCtrlOListsTheOverdueItems) {
     const QDir home(home_.path());
     for (const QString& database : {u"ambrelitems"_s, u"ambrelusers"_s, u"ambrelloc"_s, u"ambrellog"_s}) {

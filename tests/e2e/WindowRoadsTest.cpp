@@ -39,8 +39,6 @@ constexpr QPoint kCameraSave{387, 466};             // Webcam Import: PushButton
 constexpr QPoint kLookupService{657, 211};          // settings window, internet page: mainprefs 32
 constexpr QPoint kCheckConnection{287, 331};        // settings window, internet page: Box2 4
 constexpr QPoint kPrintReceipt{210, 224};           // settings window, booking defaults: despatchnote
-constexpr QPoint kReaderScans{300, 360};            // reader window: EditField1
-constexpr QPoint kProcessBarcodes{124, 527};        // reader window: Box2 8 "Process Barcodes"
 constexpr QPoint kPickerFirstRow{200, 176};         // list window: ListBox1's first row
 constexpr QPoint kPickerSecondHeading{202, 156};    // list window: ListBox1's heading over column 1
 constexpr QPoint kPickerSearch{231, 50};            // list window: TextField1, its search

@@ -58,6 +58,7 @@ BookingOutcome askingAgain(const BookingDecisions& decisions,
         BookingDecisions asking = decisions;
         asking.extendLoan = first(decisions.extendLoan);
         asking.takeFromHolder = first(decisions.takeFromHolder);
+        asking.whoseLoan = first(decisions.whoseLoan);
         asking.reserveBehindOthers = first(decisions.reserveBehindOthers);
         outcome = book(asking);
         if (!told) {
