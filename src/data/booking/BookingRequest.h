@@ -36,7 +36,8 @@ struct BookingRequest {
     bool userFound = false;
     QString itemId;
     QString dueBack;
-    // The user details line that the caller shows (the booking page's); empty from the web.
+    // The user's name that the booking writes: the booking page's user details line, a sale's
+    // customer as the till found it; empty from the web, which the checks look up.
     QString userName;
     // The quantity box: a quantity, a serial number or a stage (the mode's quantity box). A web
     // request's serial number.

@@ -482,14 +482,16 @@ TEST_P(BookingChecksTest, SaleRowsBookWithTheirOwnQuantitiesAndPricesWithoutAQue
     EXPECT_TRUE(desk::dbbookout(1));
     EXPECT_EQ(page_.text(Field::itemid), QStringLiteral("S2"));
     EXPECT_EQ(page_.text(Field::userid), QStringLiteral("U2"));
-    // The line's tax is its total less its net: 21.73 - 2 x 9.49.
+    // The line's tax is its total less its net: 21.73 - 2 x 9.49. The rows name the customer as the
+    // page's user line does.
+    const QString name = QStringLiteral("Mr Tom Reed");
     EXPECT_EQ(
         rows(init::logbase, QStringLiteral("select itemid, userid, username, units, price, discount, tax, serial, "
                                            "linetax from log order by itemid")),
         (QList<QStringList>{
-            {QStringLiteral("S1"), QStringLiteral("U2"), QString(), QStringLiteral("2"), QStringLiteral("9.99"),
+            {QStringLiteral("S1"), QStringLiteral("U2"), name, QStringLiteral("2"), QStringLiteral("9.99"),
              QStringLiteral("0.50"), QStringLiteral("1.75"), QString(), QStringLiteral("2.75")},
-            {QStringLiteral("S2"), QStringLiteral("U2"), QString(), QStringLiteral("0"), QStringLiteral("5.00"),
+            {QStringLiteral("S2"), QStringLiteral("U2"), name, QStringLiteral("0"), QStringLiteral("5.00"),
              QStringLiteral("0"), QStringLiteral("0.88"), QString(), QStringLiteral("0.00")}}));
     EXPECT_EQ(itemColumn(QStringLiteral("S1"), QStringLiteral("itemfield9")), QStringLiteral("20/12/2026"));
 
