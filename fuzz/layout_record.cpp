@@ -1,9 +1,11 @@
 // The record of the shipped layouts that a start keeps beside the settings: whatever it holds, it
 // reads back as it is written again, and a start over it never touches a layout of the operator's
 // own, brings an unchanged one up to date, puts in one the folder lacks unless the record names it
-// (the operator took it away), and leaves a record that names this version of both. The first byte
-// says whether the folder's Invoice is the earlier version's or the operator's, whether the start
-// is the first, and whether the folder lacks the card.
+// (the operator took it away), and leaves a record that names this version of both; the way back
+// to the Invoice taken away then names the record's lines to take out, which brings it back. The
+// first byte says whether the folder's Invoice is the earlier version's or the operator's, whether
+// the start is the first, whether the folder lacks the card, and whether the Invoice is taken away
+// after the start.
 #include "FuzzSupport.h"
 
 #include "labels/ShippedLayouts.h"
@@ -11,11 +13,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <array>
+#include <optional>
 #include <tuple>
 
 using namespace ambrel;
@@ -108,5 +112,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             after.count(QStringLiteral("Card")) == 1 &&
             after.at(QStringLiteral("Card")) == (cardTakenAway ? read.at(QStringLiteral("Card")) : s.hashes[2]),
         "the record names this version of both, and keeps what it said of a card taken away");
+
+    // The operator takes the Invoice away: the way back names each line of the record that names it,
+    // whole, and with those lines out the next start puts it back.
+    if (input.isEmpty() || (input.at(0) & 8) == 0) return 0;
+    const QString invoice = QDir(s.folder).filePath(QStringLiteral("Invoice"));
+    QFile::remove(invoice);
+    const std::optional<QString> advice = parselabels::removedLayoutAdvice(s.folder, invoice, s.record);
+    fuzzing::check(advice.has_value(), "a shipped layout taken away is told how to come back");
+    QList<QByteArray> kept;
+    qsizetype naming = 0;
+    for (const QByteArray& line : platform::readBinaryFile(s.record).valueOr(QByteArray()).split('\n')) {
+        const qsizetype blank = line.indexOf(' ');
+        if (blank > 0 && blank < line.size() - 1 && QString::fromUtf8(line.mid(blank + 1)) == u"Invoice") {
+            ++naming;
+            fuzzing::check(advice && advice->contains(u'"' + QString::fromUtf8(line) + u'"'),
+                           "the way back names each line that names the layout, whole");
+        } else {
+            kept << line;
+        }
+    }
+    fuzzing::check(advice && advice->contains(QStringLiteral("take the lines")) == (naming > 1) &&
+                       advice->contains(QStringLiteral("start Ambrel again to have it back")) == (naming == 0),
+                   "the way back says how many lines to take out");
+    std::ignore = platform::writeBinaryFile(s.record, kept.join('\n'));
+    std::ignore = parselabels::updateShippedLayouts(
+        {.shipped = s.shipped.path(), .folder = s.folder, .record = s.record, .versions = s.versions});
+    fuzzing::check(bytesOf(QStringLiteral("Invoice")) == kInvoice, "the way back followed brings the layout back");
     return 0;
 }

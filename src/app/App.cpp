@@ -25,7 +25,9 @@
 #include "details/ReducedPictureCopy.h"
 #include "labels/LabelServices.h"
 #include "platform/Application.h"
+#include "platform/Responder.h"
 #include "ui/camera/CameraCommands.h"
+#include "ui/common/BusyWindow.h"
 #include "ui/common/BusyWindowMessage.h"
 #include "ui/common/ListWindow.h"
 #include "ui/common/ListWindowHost.h"
@@ -96,6 +98,9 @@ void App::installServices() {
         return window != nullptr && window->isVisible() ? window->frameGeometry() : QRect();
     });
     databaseutils::setBusyMessage(&busy);
+    // A busy window gives way to every message, question and dialog of the program.
+    static ui::BusyWindowsAside busyAside;
+    platform::setPromptWatch(&busyAside);
     ui::setProgramLogoProvider(&ambrelbl);
     ui::setMagnifierProvider(&Magcopy);
     static MainListHost host;

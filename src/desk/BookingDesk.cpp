@@ -63,11 +63,13 @@ QString bookedName(const QString& userLine) {
     return userLine.section(lineEnd, 0, 0).trimmed();
 }
 
-// A handheld batch line takes an item from its holder without a question; its user, when on file,
-// is shown on the booking page, whose user line names the booking.
+// A handheld batch line takes an item from its holder without a question, and the operator says
+// whose loan it ends where several hold it; its user, when on file, is shown on the booking page,
+// whose user line names the booking.
 BookingDecisions operatorDecisions(int source) {
     BookingDecisions decisions{.extendLoan = ask, .takeFromHolder = ask, .reserveBehindOthers = ask};
     if (source == kHandheldLine) {
+        decisions.whoseLoan = ask;
         decisions.takeFromHolder = [](const platform::Question& question) {
             platform::tell(question.before);
             init::yes = true;

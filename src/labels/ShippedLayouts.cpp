@@ -19,6 +19,18 @@ QString sha256(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
+// A line of the record: "sha256 path".
+struct RecordEntry {
+    QString hash;
+    QString path;
+};
+// Nothing for a line that is no such pair.
+std::optional<RecordEntry> recordEntry(const QByteArray& line) {
+    const qsizetype blank = line.indexOf(' ');
+    if (blank <= 0 || blank == line.size() - 1) return std::nullopt;
+    return RecordEntry{.hash = QString::fromUtf8(line.left(blank)), .path = QString::fromUtf8(line.mid(blank + 1))};
+}
+
 // What the start did with one layout that the operator hears of.
 enum class Done { Nothing, PutBeside, PutIn };
 
@@ -132,9 +144,7 @@ QString besideName(const QString& path) { return path + QStringLiteral(" (as shi
 LayoutRecord readLayoutRecord(const QByteArray& bytes) {
     LayoutRecord record;
     for (const QByteArray& line : bytes.split('\n')) {
-        const qsizetype blank = line.indexOf(' ');
-        if (blank <= 0 || blank == line.size() - 1) continue;
-        record[QString::fromUtf8(line.mid(blank + 1))] = QString::fromUtf8(line.left(blank));
+        if (const std::optional<RecordEntry> entry = recordEntry(line)) record[entry->path] = entry->hash;
     }
     return record;
 }
@@ -209,10 +219,20 @@ std::optional<QString> removedLayoutAdvice(const QString& layoutsFolder, const Q
         !QFileInfo(QDir(shippedLayoutsFolder()).filePath(path)).isFile()) {
         return std::nullopt;
     }
-    return QStringLiteral(
-               "\"%1\" comes with Ambrel: to have it back, take the line that ends with \"%1\" out of "
-               "%2 and start Ambrel again.")
-        .arg(path, QDir::toNativeSeparators(record));
+    // Each line that names it, whole: a path may end another's ("Item List", "Popular Reports/Item
+    // List"), and a record written by hand may name it twice.
+    QStringList lines;
+    const platform::Result<QByteArray> kept = platform::readBinaryFile(record);
+    for (const QByteArray& line : kept ? kept->split('\n') : QList<QByteArray>()) {
+        const std::optional<RecordEntry> entry = recordEntry(line);
+        if (entry && entry->path == path) lines << u'"' + QString::fromUtf8(line) + u'"';
+    }
+    // A record that does not name it: the next start puts it back.
+    if (lines.isEmpty())
+        return QStringLiteral("\"%1\" comes with Ambrel: start Ambrel again to have it back.").arg(path);
+    return QStringLiteral("\"%1\" comes with Ambrel: to have it back, take %2 %3 out of %4 and start Ambrel again.")
+        .arg(path, lines.size() == 1 ? QStringLiteral("the line") : QStringLiteral("the lines"),
+             lines.join(QStringLiteral(" and ")), QDir::toNativeSeparators(record));
 }
 
 }  // namespace ambrel::parselabels

@@ -63,8 +63,9 @@ struct ShippedLayouts {
 // The record's file in the preferences folder, "AMlayouts.prf".
 QString layoutRecordFile();
 
-// How to have back a shipped layout that is gone from the folder (the start puts back one that the
-// record names not); nothing for a layout that is there or that the program does not ship.
+// How to have back a shipped layout that is gone from the folder: the record's lines that name it,
+// each whole, to take out (the start puts back one that the record names not); nothing for a layout
+// that is there or that the program does not ship.
 std::optional<QString> removedLayoutAdvice(const QString& layoutsFolder, const QString& layout, const QString& record);
 
 }  // namespace ambrel::parselabels

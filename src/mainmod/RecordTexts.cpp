@@ -31,9 +31,10 @@ QString userLabel(const RecordColumns& record) {
 }
 
 QString customerAddress(const RecordColumns& record) {
-    return QStringList{
-        fullName(record), user(record, 5), user(record, 8), user(record, 9), user(record, 11) + u',' + user(record, 12),
-        user(record, 13)}
+    // A customer without a town or county has an empty line there, not a comma alone.
+    QString place = user(record, 11) + u',' + user(record, 12);
+    if (place.trimmed() == u",") place.clear();
+    return QStringList{fullName(record), user(record, 5), user(record, 8), user(record, 9), place, user(record, 13)}
         .join(kLineEnd);
 }
 

@@ -41,8 +41,8 @@ private:
 
 // Title, first name and surname; then position, three blanks and company, on two lines (CR).
 QString userLabel(const RecordColumns& user);
-// The point-of-sale window's customer address: name, company, building, street, "town,county",
-// post code, on six lines (CR).
+// The point-of-sale window's customer address: name, company, building, street, "town,county"
+// (empty without both), post code, on six lines (CR).
 QString customerAddress(const RecordColumns& user);
 // The description of an item on one line (the booking page and the lists of a user's and a
 // location's items): colour, description, make and model, each followed by a blank, then "S/N: "

@@ -70,9 +70,39 @@ private:
     }
 };
 
+using InstalledPromptWatch = platform::Installed<PromptWatch>;
+
+// The installed responder, with the watch told first at each prompt.
+class WatchedResponder final : public Responder {
+public:
+    void message(const QString& text) override { prompt().message(text); }
+    Answer ask(const QString& text, const QuestionOptions& options) override { return prompt().ask(text, options); }
+    QString openFile(const FileDialogOptions& options) override { return prompt().openFile(options); }
+    QString saveFile(const FileDialogOptions& options) override { return prompt().saveFile(options); }
+    QString chooseFolder(const FileDialogOptions& options) override { return prompt().chooseFolder(options); }
+    int popupMenu(const QStringList& items, const QPoint& globalPosition) override {
+        return prompt().popupMenu(items, globalPosition);
+    }
+    void runModal(QObject* window) override { prompt().runModal(window); }
+    bool printDialog(QPrinter& printer) override { return prompt().printDialog(printer); }
+    bool pageSetupDialog(QPrinter& printer) override { return prompt().pageSetupDialog(printer); }
+    void refusedWhilePainting(const QString& prompt) override {
+        InstalledResponder::get().refusedWhilePainting(prompt);
+    }
+
+private:
+    static Responder& prompt() {
+        if (PromptWatch* watch = InstalledPromptWatch::installed()) watch->beforePrompt();
+        return InstalledResponder::get();
+    }
+};
+
 }  // namespace
 
 Responder::~Responder() = default;
+PromptWatch::~PromptWatch() = default;
+
+void setPromptWatch(PromptWatch* watch) { InstalledPromptWatch::set(watch); }
 
 bool Responder::printDialog(QPrinter&) { return false; }
 bool Responder::pageSetupDialog(QPrinter&) { return false; }
@@ -99,8 +129,9 @@ bool decide(const Question& question) {
 
 Responder& responder() {
     static PaintingResponder painting;
+    static WatchedResponder watched;
     if (PaintUnderWay::active()) return painting;
-    return InstalledResponder::get();
+    return watched;
 }
 
 void setResponder(Responder* responder) { InstalledResponder::set(responder); }

@@ -65,6 +65,16 @@ void tell(const Status& outcome);
 // The operator's answer to a question met on the way, after what is to be read before it.
 bool decide(const Question& question);
 
+// Told before each prompt that waits for the operator (a message, a question, a dialog, a menu, a
+// modal window), whichever responder answers it: the program takes its busy windows out of the way
+// there, so that none stands over or behind what the operator is to read.
+class PromptWatch {
+public:
+    virtual ~PromptWatch();
+    virtual void beforePrompt() = 0;
+};
+void setPromptWatch(PromptWatch* watch);  // not owned; nullptr: none
+
 // The responder in force. Without an installed one, a silent responder that records nothing,
 // answers No and cancels every dialog. While a window is being painted (PaintUnderWay), one that
 // shows nothing: each prompt is logged and handed to the installed responder's

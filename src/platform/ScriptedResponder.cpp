@@ -36,14 +36,24 @@ ScriptedResponder& ScriptedResponder::onPrinterDialog(std::function<bool(QPrinte
     return *this;
 }
 
-void ScriptedResponder::message(const QString& text) { prompts_.push_back({Prompt::Kind::Message, text}); }
+ScriptedResponder& ScriptedResponder::onEachPrompt(std::function<void(const Prompt&)> look) {
+    look_ = std::move(look);
+    return *this;
+}
+
+void ScriptedResponder::record(Prompt prompt) {
+    prompts_.push_back(std::move(prompt));
+    if (look_) look_(prompts_.back());
+}
+
+void ScriptedResponder::message(const QString& text) { record({Prompt::Kind::Message, text}); }
 
 void ScriptedResponder::refusedWhilePainting(const QString& prompt) {
     unexpected_ << QStringLiteral("while painting, ") + prompt;
 }
 
 Answer ScriptedResponder::ask(const QString& text, const QuestionOptions& options) {
-    prompts_.push_back({Prompt::Kind::Question, text});
+    record({Prompt::Kind::Question, text});
     if (answers_.empty()) {
         unexpected_ << QStringLiteral("question: ") + text;
         return Answer::No;
@@ -55,7 +65,7 @@ Answer ScriptedResponder::ask(const QString& text, const QuestionOptions& option
 }
 
 QString ScriptedResponder::nextPath(Prompt::Kind kind, const QString& title) {
-    prompts_.push_back({kind, title});
+    record({kind, title});
     if (paths_.empty()) {
         unexpected_ << QStringLiteral("file dialog: ") + title;
         return {};
@@ -78,7 +88,7 @@ QString ScriptedResponder::chooseFolder(const FileDialogOptions& options) {
 }
 
 int ScriptedResponder::popupMenu(const QStringList& items, const QPoint&) {
-    prompts_.push_back({Prompt::Kind::PopupMenu, items.join(u'\n')});
+    record({Prompt::Kind::PopupMenu, items.join(u'\n')});
     if (menuItems_.empty()) {
         if (!dismissMenus_) unexpected_ << QStringLiteral("menu: ") + items.join(u'|');
         return -1;
@@ -90,7 +100,7 @@ int ScriptedResponder::popupMenu(const QStringList& items, const QPoint&) {
 
 void ScriptedResponder::runModal(QObject* window) {
     const QString name = window != nullptr ? QString::fromLatin1(window->metaObject()->className()) : QString();
-    prompts_.push_back({Prompt::Kind::Modal, name});
+    record({Prompt::Kind::Modal, name});
     if (modalActions_.empty()) {
         unexpected_ << QStringLiteral("modal window: ") + name;
     } else {
@@ -104,7 +114,7 @@ void ScriptedResponder::runModal(QObject* window) {
 
 bool ScriptedResponder::printerDialog(Prompt::Kind kind, QPrinter& printer) {
     const QString name = kind == Prompt::Kind::PrintDialog ? QStringLiteral("print") : QStringLiteral("page set-up");
-    prompts_.push_back({kind, name});
+    record({kind, name});
     if (printerActions_.empty()) {
         unexpected_ << name + QStringLiteral(" dialog");
         return false;

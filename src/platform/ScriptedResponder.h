@@ -41,6 +41,8 @@ public:
     // What the operator does in the next print or page set-up dialog: the action sets the
     // printer's choices and answers whether the dialog was confirmed.
     ScriptedResponder& onPrinterDialog(std::function<bool(QPrinter& printer)> action);
+    // What the test looks at as each prompt comes, before it is answered (the windows beside it).
+    ScriptedResponder& onEachPrompt(std::function<void(const Prompt& prompt)> look);
 
     void message(const QString& text) override;
     Answer ask(const QString& text, const QuestionOptions& options) override;
@@ -62,6 +64,7 @@ public:
     void clear();
 
 private:
+    void record(Prompt prompt);
     QString nextPath(Prompt::Kind kind, const QString& title);
     bool printerDialog(Prompt::Kind kind, QPrinter& printer);
 
@@ -71,6 +74,7 @@ private:
     std::deque<int> menuItems_;
     std::deque<std::function<void(QObject*)>> modalActions_;
     std::deque<std::function<bool(QPrinter&)>> printerActions_;
+    std::function<void(const Prompt&)> look_;
     QStringList unexpected_;
     bool dismissMenus_ = false;
 };

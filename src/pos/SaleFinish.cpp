@@ -24,15 +24,18 @@ FinishOutcome refused(Status status, BookingInput about = BookingInput::None) {
     return {.status = std::move(status), .about = about};
 }
 
-// The customer before any line: a sale to someone not on file books nothing.
-FinishOutcome checkParty(const SaleParty& party) {
+// The customer before any line: a sale to someone not on file books nothing. The customer's name
+// goes into every line's rows, as the booking page's and the web's bookings write theirs.
+FinishOutcome checkParty(const SaleParty& party, QString& name) {
     if (party.customer != u"0") {
-        const datastore::RecordLookup user = datastore::RecordLookup::user(party.customer);
+        const datastore::RecordLookup user =
+            datastore::RecordLookup::user(party.customer, datastore::userNameColumns());
         if (user.failed()) return refused(user.status);
         if (!user.found()) {
             return refused(Status::failure(Code::NotFound, QStringLiteral("No such User ") + party.customer),
                            BookingInput::User);
         }
+        name = datastore::userName(user);
     }
     if (!party.goodsIn) {
         if (const QString wrong = datastore::dueBackRefusal(party.dueBack); !wrong.isEmpty()) {
@@ -56,7 +59,8 @@ datastore::BookingRequest saleRequest(const SaleLine& line, const SaleParty& par
 
 FinishOutcome finishSale(Sale& sale, const SaleParty& party, const datastore::BookingDecisions& decisions) {
     if (sale.isEmpty()) return refused(Status::failure(Code::Refused, QStringLiteral("There are no lines to finish.")));
-    if (FinishOutcome checked = checkParty(party); !checked.finished()) return checked;
+    QString customerName;
+    if (FinishOutcome checked = checkParty(party, customerName); !checked.finished()) return checked;
 
     QStringList booked;
     QStringList notBooked;
@@ -75,6 +79,7 @@ FinishOutcome finishSale(Sale& sale, const SaleParty& party, const datastore::Bo
         datastore::BookingRequest request = saleRequest(line, party);
         // The customer was found on file before the first line.
         request.userFound = party.customer != u"0";
+        request.userName = customerName;
         // A line whose answer was lost is looked up first: booked only when it was not written.
         request.retried = line.unknown;
         const datastore::BookingOutcome outcome =

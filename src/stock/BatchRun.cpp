@@ -7,6 +7,7 @@
 #include "data/booking/BookIn.h"
 #include "data/booking/BookOut.h"
 #include "data/booking/CheckSupport.h"
+#include "data/booking/ItemRules.h"
 #include "data/booking/TransactionNumbers.h"
 #include "data/schema/ItemColumns.h"
 #include "mainmod/DueBackDate.h"
@@ -139,6 +140,11 @@ public:
         }
         if (!mayWrite(index)) return false;
         request.source = BookingSource::HandheldLine;
+        // Only lines without a user of their own take from whoever holds the item.
+        const bool fromTheLoans = direction == datastore::Direction::In &&
+                                  datastore::withoutOwnUser(BookingSource::HandheldLine, request.userId);
+        const QString item = platform::foldedText(request.itemId);
+        if (fromTheLoans && takenBack_.contains(item)) request.takenBack = takenBack_[item];
         const BookingOutcome outcome = direction == datastore::Direction::Out
                                            ? datastore::dbbookout(request, steps_.decisions)
                                            : datastore::dbbookin(request, steps_.decisions);
@@ -146,6 +152,7 @@ public:
         switch (outcome.result) {
             case BookingResult::Written:
                 ++report.booked;
+                if (fromTheLoans && outcome.takenBack) countTakenBack(item, *outcome.takenBack);
                 return noted(index);
             case BookingResult::Refused:
                 report.refusals.append({index + 1, request.itemId, outcome.status.reason()});
@@ -189,6 +196,14 @@ public:
     BatchReport report;
 
 private:
+    // What the batch's book-ins of an item brought back from the loan they last took from: a line
+    // without a user of its own goes on with that loan, and past it is refused naming what it held.
+    void countTakenBack(const QString& item, const datastore::TakenBack& taken) {
+        datastore::TakenBack& counted = takenBack_[item];
+        if (!platform::sameText(counted.holder, taken.holder)) counted = {.holder = taken.holder};
+        counted.units += taken.units;
+    }
+
     // Before line `index` is written: a journal that cannot keep it is the caller's decision.
     bool mayWrite(qsizetype index) {
         if (unprotected_ || journal_.status()) return true;
@@ -218,6 +233,7 @@ private:
     const BatchSteps& steps_;
     BatchJournal journal_;
     bool unprotected_ = false;
+    QHash<QString, datastore::TakenBack> takenBack_;  // by the item's folded ID
 };
 
 // The batch's number, as its first booking took it from the log (another desk may have taken the one

@@ -10,6 +10,7 @@
 #include "labels/ShippedLayouts.h"
 #include "net/ServerSocket.h"
 #include "platform/Files.h"
+#include "platform/Responder.h"
 #include "platform/widgets/WindowInstance.h"
 #include "prefs/PasswordHash.h"
 #include "prefs/PrefsState.h"
@@ -81,6 +82,7 @@ void ShellFixture::TearDown() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     databaseutils::resetConnections();
     databaseutils::setBusyMessage(nullptr);
+    platform::setPromptWatch(nullptr);
     ui::setListWindowHost(nullptr);
     ui::setProgramLogoProvider({});
     ui::setMagnifierProvider({});

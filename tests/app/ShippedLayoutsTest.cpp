@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -218,10 +219,9 @@ TEST(ShippedLayouts, AGoneShippedLayoutIsToldHowToHaveItBack) {
         QString layout;
         std::optional<QString> advice;
     } const cases[] = {
+        // No record names it (none there yet): the next start puts it back.
         {"gone from a group", layouts + u"/Popular Reports/Show Overdue Items"_s,
-         u"\"Popular Reports/Show Overdue Items\" comes with Ambrel: to have it back, take the line that ends with "
-         u"\"Popular Reports/Show Overdue Items\" out of "_s +
-             QDir::toNativeSeparators(record) + u" and start Ambrel again."_s},
+         u"\"Popular Reports/Show Overdue Items\" comes with Ambrel: start Ambrel again to have it back."_s},
         {"there", layouts + u"/Invoice"_s, std::nullopt},
         {"not shipped", layouts + u"/My Own"_s, std::nullopt},
         {"outside the folder", folder.filePath(u"ItemLabel"_s), std::nullopt},
@@ -229,6 +229,69 @@ TEST(ShippedLayouts, AGoneShippedLayoutIsToldHowToHaveItBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(removedLayoutAdvice(layouts, c.layout, record), c.advice);
+    }
+    // A record written by hand that names it twice: both lines go, and none that only ends with it.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(record).path()));
+    ASSERT_TRUE(platform::writeBinaryFile(record,
+                                          "ab12 Show Overdue Items\ncd34 Popular Reports/Show Overdue "
+                                          "Items\nef56 Show Overdue Items\n")
+                    .ok());
+    EXPECT_EQ(removedLayoutAdvice(layouts, layouts + u"/Show Overdue Items"_s, record),
+              u"\"Show Overdue Items\" comes with Ambrel: to have it back, take the lines \"ab12 Show Overdue Items\" "
+              u"and \"ef56 Show Overdue Items\" out of "_s +
+                  QDir::toNativeSeparators(record) + u" and start Ambrel again."_s);
+}
+
+// A shipped layout whose path ends another's ("Item List", "Popular Reports/Item List"): the way
+// back names its line of the record whole, so that the operator takes out that line and no other,
+// and the next start puts back that layout alone.
+TEST(ShippedLayouts, TheWayBackToALayoutWhosePathEndsAnothersNamesItsOwnLine) {
+    QStringList paths;
+    const QDir shipped(shippedLayoutsFolder());
+    QDirIterator files(shipped.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) paths << shipped.relativeFilePath(files.next());
+    QStringList ending;
+    for (const QString& path : paths) {
+        if (std::any_of(paths.begin(), paths.end(),
+                        [&](const QString& other) { return other != path && other.endsWith(path); })) {
+            ending << path;
+        }
+    }
+    // The shipped list has such paths: the test would prove nothing without them.
+    ASSERT_TRUE(ending.contains(u"Show Overdue Items"_s)) << paths.join(u", ").toStdString();
+    for (const QString& path : ending) {
+        SCOPED_TRACE(path.toStdString());
+        const QTemporaryDir folder;
+        const QString layouts = folder.filePath(u"LabelTemplates"_s);
+        const QString record = folder.filePath(u"AMlayouts.prf"_s);
+        const auto start = [&](bool newFolder) {
+            return updateShippedLayouts({.shipped = shipped.path(),
+                                         .folder = layouts,
+                                         .record = record,
+                                         .versions = shippedLayoutVersions(),
+                                         .newFolder = newFolder});
+        };
+        ASSERT_TRUE(start(true).ok());
+        const QString gone = QDir(layouts).filePath(path);
+        const QByteArray bytes = bytesOf(gone);
+        ASSERT_TRUE(QFile::remove(gone));
+        ASSERT_TRUE(start(false).ok());
+        ASSERT_FALSE(QFileInfo::exists(gone));
+
+        const QString line = hashOf(bytes) + u' ' + path;
+        EXPECT_EQ(removedLayoutAdvice(layouts, gone, record),
+                  u"\""_s + path + u"\" comes with Ambrel: to have it back, take the line \""_s + line +
+                      u"\" out of "_s + QDir::toNativeSeparators(record) + u" and start Ambrel again."_s);
+        // The advice followed: that one line out, and the start puts back that one layout.
+        QStringList lines = QString::fromUtf8(bytesOf(record)).split(u'\n');
+        ASSERT_EQ(lines.count(line), 1);
+        lines.removeOne(line);
+        ASSERT_TRUE(platform::writeBinaryFile(record, lines.join(u'\n').toUtf8()).ok());
+        const platform::Status told = start(false);
+        ASSERT_EQ(told.messages().size(), 1);
+        EXPECT_TRUE(told.messages().first().endsWith(u":\n\""_s + path + u'"'))
+            << told.messages().first().toStdString();
+        EXPECT_EQ(bytesOf(gone), bytes);
     }
 }
 

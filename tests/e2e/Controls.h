@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 // Window coordinates of controls that more than one road uses, from the windows' control tables.
@@ -33,6 +34,12 @@ constexpr QPoint kRunImport{842, 551 + kMenuBar};      // import page, step 3: B
 constexpr QPoint kDescription{160, 182 + kMenuBar};    // item page: Itemfield 1
 constexpr QPoint kBookingItemId{200, 165 + kMenuBar};  // booking page: itemid
 constexpr QPoint kBookMultiples{210, 383};             // settings window, booking defaults: CheckBox5
+constexpr QPoint kBookingMode{451, 151};               // settings window, booking defaults: prefpop 4
 constexpr QPoint kSearchBox{648, 14 + kMenuBar};       // main window: Search
+constexpr QPoint kReaderScans{300, 360};               // reader window: EditField1
+constexpr QPoint kProcessBarcodes{124, 527};           // reader window: Box2 8 "Process Barcodes"
+
+// The booking page's instructions: Canvas10 1.
+constexpr QRect kBanner{668, 107 + kMenuBar, 237, 165};
 
 }  // namespace ambrel::e2e::controls

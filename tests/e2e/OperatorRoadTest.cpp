@@ -210,7 +210,12 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     // own.
     const std::optional<QString> made = waitForMessage(*main, {*welcome});
     ASSERT_TRUE(made) << windowNames().join(u", ").toStdString();
+    desktop_.settle(*made);
     screenshot(u"databases-made"_s);
+    // "... now creating tables" is gone before the message that they were made.
+    for (const auto& [id, name] : others(*main, {*welcome, *made})) {
+        EXPECT_FALSE(desktop_.isBusyWindow(id)) << "a busy window stands behind the message: " << name.toStdString();
+    }
     activate(*made);
     keys({u"Return"_s});
     ASSERT_TRUE(waitUntilGone(*made));
@@ -438,16 +443,17 @@ TEST_F(OperatorRoadTest, SetupDatabaseOnAServerWithoutTheDatabasesMakesThemAndSa
     screenshot(u"database-page-mysql"_s);
     click(*settings, kSetupDatabase);
 
-    // The busy window first, which stays up while the set-up runs; then what the set-up tells.
-    const std::optional<QString> busy = waitForAnother(main, {*settings}, 60000);
-    ASSERT_TRUE(busy) << windowNames().join(u", ").toStdString();
-    const std::optional<QString> told = waitForMessage(main, {*settings, *busy});
+    // What the set-up tells, its busy window gone before it.
+    const std::optional<QString> told = waitForMessage(main, {*settings});
     ASSERT_TRUE(told) << windowNames().join(u", ").toStdString();
+    desktop_.settle(*told);
     screenshot(u"databases-made-on-the-server"_s);
+    for (const auto& [id, name] : others(main, {*settings, *told})) {
+        EXPECT_FALSE(desktop_.isBusyWindow(id)) << "a busy window stands behind the message: " << name.toStdString();
+    }
     activate(*told);
     keys({u"Return"_s});
     ASSERT_TRUE(waitUntilGone(*told));
-    EXPECT_TRUE(waitUntilGone(*busy, 30000));
     // Nothing more to read (no message that the databases could not be reached); the start that the
     // set-up runs shows the getting-started page as every start does, the last of what it shows.
     const std::optional<QString> started = desktop_.waitForWindow(u"Getting Started"_s, 30000, program_.processId());

@@ -2,8 +2,9 @@
 // driven only through the X server: a menu shortcut pressed in the search box, a photograph saved
 // after the operator went elsewhere, the designer's "Save any changes?" called off and its palette
 // minimised, the busy window of the internet check over the settings window while the main window
-// stands partly off the screen, the receipt's Print dialog over the busy window of a handheld batch
-// and that receipt printed with the batch's lines,
+// stands partly off the screen and gone before its message, the lookup's failure without it, the
+// receipt's Print dialog with the busy window of a handheld batch out of its way and that receipt
+// printed with the batch's lines,
 // small things on screen (the empty overdue list, the menus, the palette's arrow), and an import
 // cancelled and its long description edited inside on the item page. Each step leaves a screenshot
 // in build/pictures/windows-*.png for a person to look at.
@@ -38,8 +39,6 @@ constexpr QPoint kCameraSave{387, 466};             // Webcam Import: PushButton
 constexpr QPoint kLookupService{657, 211};          // settings window, internet page: mainprefs 32
 constexpr QPoint kCheckConnection{287, 331};        // settings window, internet page: Box2 4
 constexpr QPoint kPrintReceipt{210, 224};           // settings window, booking defaults: despatchnote
-constexpr QPoint kReaderScans{300, 360};            // reader window: EditField1
-constexpr QPoint kProcessBarcodes{124, 527};        // reader window: Box2 8 "Process Barcodes"
 constexpr QPoint kPickerFirstRow{200, 176};         // list window: ListBox1's first row
 constexpr QPoint kPickerSecondHeading{202, 156};    // list window: ListBox1's heading over column 1
 constexpr QPoint kPickerSearch{231, 50};            // list window: TextField1, its search
@@ -298,7 +297,8 @@ TEST_F(WindowRoadsTest, TheDesignersPaletteMinimisedAndItsQuestionCalledOff) {
 
 // The main window moved partly off the screen; the settings window's internet check waits for a
 // lookup service that does not answer: its busy window stands inside the screen, above the settings
-// window that asked for it.
+// window that asked for it, and goes before the message that the service went away. Ctrl+1 on an
+// item page then says that it cannot connect, with no busy window behind the message.
 TEST_F(WindowRoadsTest, TheInternetChecksBusyWindowOverTheSettingsWindow) {
     QTcpServer silent;  // takes the connection and never answers
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
@@ -333,17 +333,40 @@ TEST_F(WindowRoadsTest, TheInternetChecksBusyWindowOverTheSettingsWindow) {
     EXPECT_TRUE(desktop_.above(*busy, *settings));
     EXPECT_TRUE(desktop_.above(*busy, main));
 
-    // The service goes away: the check says so above its busy window, wholly on the screen, and the
-    // busy window goes.
+    // The service goes away: the check says so wholly on the screen, its busy window gone before
+    // the message.
     silent.close();
     const std::optional<QString> told = waitForAnother(main, {*settings, *busy}, 60000);
     ASSERT_TRUE(told);
     ambrel::e2e::Desktop::settle();
     desktop_.screenshot(u"check-ended"_s);
-    expectAboveAndOnScreen(*told, *busy);
+    EXPECT_TRUE(desktop_.waitUntilGone(*busy, 0)) << "the busy window stands behind the message";
+    expectAboveAndOnScreen(*told, *settings);
     desktop_.activate(*told);
     desktop_.keys({u"Return"_s});
-    EXPECT_TRUE(desktop_.waitUntilGone(*busy));
+    EXPECT_TRUE(desktop_.waitUntilGone(*told));
+    desktop_.activate(*settings);
+    desktop_.click(*settings, kSettingsOK);
+    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+
+    // Ctrl+1 on an item page, the service gone: the lookup's failure, with no busy window behind it.
+    desktop_.activate(main);
+    desktop_.keys({u"ctrl+n"_s});
+    desktop_.type(u"9780552154901"_s);
+    desktop_.keys({u"ctrl+1"_s});
+    const std::optional<QString> failed = waitForMessage(main, {}, 60000);
+    ASSERT_TRUE(failed);
+    desktop_.settle(*failed);
+    desktop_.screenshot(u"lookup-failed"_s);
+    const QString words = desktop_.read(*failed).simplified();
+    EXPECT_TRUE(words.contains(u"check your internet connection"_s)) << words.toStdString();
+    for (const auto& [id, name] : others(main, {*failed})) {
+        EXPECT_FALSE(desktop_.isBusyWindow(id)) << "a busy window stands behind the message: " << name.toStdString();
+    }
+    desktop_.activate(*failed);
+    desktop_.keys({u"Return"_s});
+    EXPECT_TRUE(desktop_.waitUntilGone(*failed));
+    EXPECT_TRUE(nothingMoreComes(main)) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
 }
 
 // Items imported from a file while the operator holds Control: the import stops at once and its
@@ -409,9 +432,9 @@ TEST_F(WindowRoadsTest, AnImportCancelledAndALongDescriptionEditedInside) {
 
 namespace {
 
-// A handheld batch booked out with receipts on: the receipt's Print dialog opens while "Processing ...
-// Please wait" is up, above it and wholly on the screen, so that its fields and buttons take the
-// operator's keys and clicks.
+// A handheld batch booked out with receipts on: the receipt's Print dialog opens with "Processing ...
+// Please wait" out of its way, above the reader window and wholly on the screen, so that its fields
+// and buttons take the operator's keys and clicks.
 TEST_F(WindowRoadsTest, TheReceiptsPrintDialogOverTheBusyWindowOfAHandheldBatch) {
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
@@ -425,10 +448,10 @@ TEST_F(WindowRoadsTest, TheReceiptsPrintDialogOverTheBusyWindowOfAHandheldBatch)
     const std::optional<QString> print = desktop_.waitForWindow(u"Print"_s, 30000, program_.processId());
     ASSERT_TRUE(print) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
     ambrel::e2e::Desktop::settle();
-    const QList<std::pair<QString, QString>> busy = others(main, {*reader, *print});
-    ASSERT_EQ(busy.size(), 1) << "no busy window beside the Print dialog";
-    desktop_.screenshot(u"print-dialog-over-processing"_s);
-    expectAboveAndOnScreen(*print, busy.first().first);
+    // "Processing ... Please wait" gives way to the dialog, which stands wholly on the screen.
+    EXPECT_TRUE(others(main, {*reader, *print}).isEmpty()) << "a busy window beside the Print dialog";
+    desktop_.screenshot(u"print-dialog-without-processing"_s);
+    expectAboveAndOnScreen(*print, *reader);
 
     // Cancelled, the receipt prints nothing; the batch ends and says so.
     desktop_.activate(*print);

@@ -1,6 +1,7 @@
 // What the operator reads, read from the screen of the shipped program (tesseract): the welcome
 // page of a first start, the location page's banner, the user page's loan list, the item's
-// booking history and the location page's list of the items kept there whole, the camera settings
+// booking history and the location page's list of the items kept there whole (an item moved there
+// and never booked with the date and time of its move), the camera settings
 // with no camera, and a start on a server that holds none of the databases, told once with its
 // cause. Screenshots go to build/pictures/words-*.png.
 #include "Controls.h"
@@ -20,7 +21,6 @@ using namespace ambrel::e2e::controls;
 using ambrel::e2e::Desktop;
 
 constexpr QPoint kCameraSettings{387, 61};                 // Webcam Import: PushButton5 "Settings"
-constexpr QRect kBanner{668, 107 + kMenuBar, 237, 165};    // booking page: Canvas10 1
 constexpr QRect kUserLoans{460, 281 + kMenuBar, 409, 60};  // user page: ListBox4, its first rows
 constexpr QRect kHistory{449, 282 + kMenuBar, 421, 60};    // item page: ListBox2, its first rows
 constexpr QRect kKept{512, 292 + kMenuBar, 350, 60};       // location page: ListBox3, its first rows
@@ -91,6 +91,8 @@ TEST_F(WordsRoadTest, TheBannerTheListsAndTheCameraSettingsTellTheirWhole) {
     desktop_.keys({u"Return"_s, u"Return"_s});
     ASSERT_EQ(ambrel::e2e::queryDatabase(home_.path(), u"ambrellog"_s, u"select itemid from curlist"_s),
               QStringList{u"A100"_s});
+    // An item that is never booked.
+    fillIn(u"ctrl+n"_s, {u"A200"_s, u"Saw"_s}, u"Tab"_s);
 
     // With no location on file, Set Location makes the first one on its page, and says so.
     desktop_.keys({u"ctrl+2"_s});
@@ -106,14 +108,17 @@ TEST_F(WordsRoadTest, TheBannerTheListsAndTheCameraSettingsTellTheirWhole) {
     Desktop::settle();
     const QString banner = shown(main, u"set-location"_s, kBanner);
     EXPECT_TRUE(banner.contains(u"From The Location And Item"_s)) << banner.toStdString();
-    desktop_.type(u"L100"_s);
-    desktop_.keys({u"Return"_s});
-    desktop_.type(u"A100"_s);
-    desktop_.keys({u"Return"_s});
-    Desktop::settle();
-    ASSERT_EQ(ambrel::e2e::queryDatabase(home_.path(), u"ambrelitems"_s,
-                                         u"select itemfield0 from items where itemfield35 = 'L100'"_s),
-              QStringList{u"A100"_s});
+    for (const QString& item : {u"A100"_s, u"A200"_s}) {
+        desktop_.type(u"L100"_s);
+        desktop_.keys({u"Return"_s});
+        desktop_.type(item);
+        desktop_.keys({u"Return"_s});
+        Desktop::settle();
+    }
+    ASSERT_EQ(
+        ambrel::e2e::queryDatabase(home_.path(), u"ambrelitems"_s,
+                                   u"select itemfield0 from items where itemfield35 = 'L100' order by itemfield0"_s),
+        (QStringList{u"A100"_s, u"A200"_s}));
 
     // The user's loan, the item's history and the location's items: headings and dates whole.
     desktop_.keys({u"ctrl+m"_s});
@@ -129,8 +134,9 @@ TEST_F(WordsRoadTest, TheBannerTheListsAndTheCameraSettingsTellTheirWhole) {
     openFirst(main, u"ctrl+l"_s);
     const QString kept = shown(main, u"location-items"_s, kKept, Desktop::Layout::Block);
     EXPECT_TRUE(squeezed(kept).contains(u"BookedTimeItemIDDescDueBackDispatchNote"_s)) << kept.toStdString();
-    EXPECT_EQ(kept.count(kWholeDate), 2) << kept.toStdString();  // booked and due back
-    EXPECT_TRUE(kept.contains(kTime)) << kept.toStdString();
+    // A100's booking and due back, and the move of A200, which was never booked, with its time.
+    EXPECT_EQ(kept.count(kWholeDate), 3) << kept.toStdString();
+    EXPECT_EQ(kept.count(kTime), 2) << kept.toStdString();
 
     // The camera's settings with no camera say so.
     desktop_.keys({u"ctrl+m"_s});

@@ -162,6 +162,9 @@ TEST(RecordTextsTest, LabelsAndDescriptionsKeepEverySeparator) {
     EXPECT_EQ(userLabel(person), u" Ann Lee\r   Acme");
     EXPECT_EQ(userLabel(ColumnValues{}), u"  \r   ");
     EXPECT_EQ(customerAddress(person), u" Ann Lee\rAcme\r\r1 High St\rLeeds,\rLS1");
+    // A customer without an address: the name, and nothing on the lines below it.
+    const ColumnValues named{{u"userfield1"_s, u"Mr"_s}, {u"userfield2"_s, u"Bob"_s}, {u"userfield3"_s, u"Khan"_s}};
+    EXPECT_EQ(customerAddress(named), u"Mr Bob Khan\r\r\r\r\r");
     EXPECT_EQ(listedUserName(person), u"Lee Ann");
 
     const ColumnValues drill{{u"itemfield1"_s, u"Drill"_s},

@@ -68,6 +68,13 @@ protected:
         return lines;
     }
 
+    // The user names of a table's rows, each once.
+    QStringList names(const QString& table) {
+        QStringList found;
+        for (const QStringList& row : rows(init::logbase, u"select distinct username from "_s + table)) found << row;
+        return found;
+    }
+
     pos::Sale sale_;
     // Runs while the operator is asked whether to take an item from its holder.
     std::function<void()> whileAsked_;
@@ -88,6 +95,9 @@ TEST_P(SaleFinishTest, ASaleBooksEveryLineUnderOneNumberAndCustomerAndRecordsThe
     EXPECT_EQ(loansOf(u"A1"_s), QStringList{u"C1 3"_s});
     EXPECT_EQ(itemColumn(u"A1"_s, u"itemfield29"_s), u"7");
     EXPECT_EQ(transactions(), (QList<QStringList>{{u"S-7"_s, u"Ann O'Neil"_s, u"0123"_s, u"J-1"_s, u"77"_s}}));
+    // The rows name the customer, as the booking page's and the web's do.
+    EXPECT_EQ(names(u"log"_s), QStringList{u"Mr Tom Reed"_s});
+    EXPECT_EQ(names(u"curlist"_s), QStringList{u"Mr Tom Reed"_s});
     // The number is the caller's to advance, once.
     EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"7");
     EXPECT_TRUE(sale_.allBooked());
@@ -100,6 +110,7 @@ TEST_P(SaleFinishTest, GoodsInBooksEveryLineInAndZeroIsNoCustomer) {
     scan(u"A1"_s, 2);
     ASSERT_TRUE(finish(u"C1"_s, true).finished());
     EXPECT_EQ(logOf(u"A1"_s), (QStringList{u"OUT 2 C1"_s, u"IN 2 C1"_s}));
+    EXPECT_EQ(names(u"log"_s), QStringList{u"Mr Tom Reed"_s});
     EXPECT_TRUE(loansOf(u"A1"_s).isEmpty());
     EXPECT_EQ(itemColumn(u"A1"_s, u"itemfield7"_s), u"IN");
     EXPECT_EQ(itemColumn(u"A1"_s, u"itemfield29"_s), u"10");
@@ -111,6 +122,7 @@ TEST_P(SaleFinishTest, GoodsInBooksEveryLineInAndZeroIsNoCustomer) {
     const pos::FinishOutcome outcome = finish(u"0"_s, true);
     ASSERT_TRUE(outcome.finished()) << outcome.status.reason().toStdString();
     EXPECT_EQ(logOf(u"A3"_s), QStringList{u"IN 1 0"_s});
+    EXPECT_EQ(rows(init::logbase, u"select username from log where itemid = 'A3'"_s), QList<QStringList>{{QString()}});
     EXPECT_EQ(itemColumn(u"A3"_s, u"itemfield7"_s), u"IN");
 }
 

@@ -441,6 +441,122 @@ TEST_P(BatchTest, BookOutGroupsOneDespatchBatchPerUser) {
     EXPECT_FALSE(QFile::exists(stock::BatchJournal::path()));
 }
 
+// A book-in batch of a stock item with Book Multiples ticked, its lines without a user as the
+// reader window sends them: each line brings a unit back from the loan that holds the item, whatever
+// its status says, in that customer's name; of several customers the operator is asked whose, and
+// the batch goes on with that loan while it lasts; past what is held a line is refused naming what
+// the loan held. A customer who still holds units keeps the item out.
+TEST_P(BatchTest, ABookInBatchWithoutAUserTakesBackWhatTheCustomersHold) {
+    struct Case {
+        const char* name;
+        QString status = u"OUT"_s;  // E4's, with its holder, before the batch
+        QString holder = u"C1"_s;
+        QStringList held;  // the loans before, "user units"
+        int lines = 1;
+        std::vector<bool> answers;  // whose loan: Yes or No, each holder in turn
+        QStringList asked;          // the holders asked about
+        QStringList booked;         // the IN rows' "userid|username"
+        QStringList refused;        // "line: text"
+        QStringList loans;          // afterwards
+        QString after;              // E4's "status|holder|stock" afterwards
+    };
+    const QString bob = u"Mr Bob Khan"_s;
+    const QString ann = u"Ms Ann Lee"_s;
+    const QString fromBob = u"C1|"_s + bob;
+    const QString fromAnn = u"C2|"_s + ann;
+    const std::vector<Case> cases = {
+        {.name = "held 3 by one customer, four lines",
+         .held = {u"C1 3"_s},
+         .lines = 4,
+         .booked = {fromBob, fromBob, fromBob},
+         .refused = {u"4: Mr Bob Khan holds only 3 of E4, not 4."_s},
+         .after = u"IN||8"_s},
+        {.name = "made IN by another customer's return",
+         .status = u"IN"_s,
+         .holder = QString(),
+         .held = {u"C1 2"_s},
+         .lines = 2,
+         .booked = {fromBob, fromBob},
+         .after = u"IN||7"_s},
+        {.name = "part of the loan back: the customer keeps the item out",
+         .held = {u"C1 3"_s},
+         .lines = 2,
+         .booked = {fromBob, fromBob},
+         .loans = {u"C1 1"_s},
+         .after = u"OUT|C1|7"_s},
+        {.name = "held by two: asked whose, then the other's loan, the only one left",
+         .holder = u"C2"_s,
+         .held = {u"C1 2"_s, u"C2 1"_s},
+         .lines = 3,
+         .answers = {false, true},
+         .asked = {bob, ann},
+         .booked = {fromAnn, fromBob, fromBob},
+         .after = u"IN||8"_s},
+        {.name = "held by two, the first chosen: the batch goes on with that loan",
+         .holder = u"C2"_s,
+         .held = {u"C1 2"_s, u"C2 1"_s},
+         .lines = 2,
+         .answers = {true},
+         .asked = {bob},
+         .booked = {fromBob, fromBob},
+         .loans = {u"C2 1"_s},
+         .after = u"OUT|C2|7"_s},
+        {.name = "held by two, taken from neither",
+         .holder = u"C2"_s,
+         .held = {u"C1 1"_s, u"C2 1"_s},
+         .answers = {false, false},
+         .asked = {bob, ann},
+         .refused = {u"1: Item was booked out to Mr Bob Khan and Ms Ann Lee."_s},
+         .loans = {u"C1 1"_s, u"C2 1"_s},
+         .after = u"OUT|C2|5"_s},
+    };
+    addUser(u"C1"_s, u"Mr"_s, u"Bob"_s, u"Khan"_s);
+    addUser(u"C2"_s, u"Ms"_s, u"Ann"_s, u"Lee"_s);
+    setting(u"batchmode"_s, true);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        execute(init::logbase, u"delete from log"_s);
+        execute(init::logbase, u"delete from curlist"_s);
+        execute(init::itemsbase, u"delete from items"_s);
+        addItem(u"E4"_s, row.status, u"5"_s);
+        execute(init::itemsbase, u"update items set itemfield12 = ?"_s, {row.holder});
+        for (const QString& loan : row.held) {
+            execute(init::logbase, u"insert into curlist (itemid, userid, units) values ('E4', ?, ?)"_s,
+                    {loan.section(u' ', 0, 0), loan.section(u' ', 1).toInt()});
+        }
+        QStringList asked;
+        std::vector<bool> answers = row.answers;
+        steps_.decisions.whoseLoan = [&](const platform::Question& question) {
+            asked << question.text.section(u"Item was booked out to "_s, 1).section(u".\r"_s, 0, 0);
+            EXPECT_TRUE(question.text.endsWith(u".\rBook it in from this user?"_s)) << question.text.toStdString();
+            const bool yes = !answers.empty() && answers.front();
+            if (!answers.empty()) answers.erase(answers.begin());
+            return yes;
+        };
+
+        const stock::BatchReport report =
+            stock::runBatchBooking(QStringList(row.lines, u"E4"_s), {.bookOut = false, .firstUser = u"0000"_s}, steps_);
+        EXPECT_FALSE(report.stopped()) << report.failure.reason().toStdString();
+        EXPECT_EQ(asked, row.asked);
+        QStringList booked;
+        for (const QStringList& found :
+             rows(init::logbase, u"select userid, username from log where status = 'IN' order by seconds"_s)) {
+            booked << found.join(u'|');
+        }
+        EXPECT_EQ(booked, row.booked);
+        QStringList refused;
+        for (const stock::BatchRefusal& refusal : report.refusals) {
+            EXPECT_EQ(refusal.id, u"E4"_s);
+            refused << QString::number(refusal.line) + u": "_s + refusal.text;
+        }
+        EXPECT_EQ(refused, row.refused);
+        EXPECT_EQ(loansOf(u"E4"_s), row.loans);
+        EXPECT_EQ(
+            rows(init::itemsbase, u"select itemfield7, itemfield12, itemfield29 from items"_s).value(0).join(u'|'),
+            row.after);
+    }
+}
+
 TEST_P(BatchTest, ARunAfterAFailureBooksOnlyWhatIsLeft) {
     addUser(u"U1"_s);
     for (const QString& id : {u"B1"_s, u"B2"_s, u"B3"_s}) addItem(id);

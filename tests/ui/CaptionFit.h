@@ -16,6 +16,12 @@
 // wrapped caption whose last line falls below its box, a list row wider than the list's text area.
 namespace ambrel::ui::test {
 
+// The queues that the print tests running beside a test make for a moment on the same print server
+// ("AmbrelThermal<process>x<n>", "AmbrelPage…"): a list of print queues may show one while it is read.
+inline bool isPassingTestQueue(const QString& row) {
+    return row.startsWith(u"AmbrelThermal") || row.startsWith(u"AmbrelPage");
+}
+
 inline QStringList textsThatDoNotFit(const std::vector<platform::Control*>& controls) {
     QStringList cut;
     for (const platform::Control* control : controls) {
@@ -45,6 +51,7 @@ inline QStringList textsThatDoNotFit(const std::vector<platform::Control*>& cont
                 list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
             const QFontMetrics metrics(list->font());
             for (int row = 0; row < list->count(); ++row) {
+                if (isPassingTestQueue(list->itemText(row))) continue;
                 const int needed = metrics.horizontalAdvance(list->itemText(row));
                 if (needed > room)
                     cut << QStringLiteral("%1: %2 (%3 of %4)").arg(name, list->itemText(row)).arg(needed).arg(room);

@@ -12,6 +12,9 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace ambrel::datastore {
 
 namespace {
@@ -32,6 +35,59 @@ bool countsUnits(const BookingRequest& request, const BookingSourceRow& source, 
             break;
     }
     return false;
+}
+
+// The loan that a book-in without a user of its own takes its units back from, put into the item
+// as the checks show it: the loan that the batch's earlier lines of the item took from, while it
+// lasts; the only one that holds the units (asked about as any holder); of several, the one the
+// operator takes them from, asked of each holder in turn (`chosen`). With nobody holding the item
+// its status and holder decide, unless the batch's earlier lines brought back what a loan held:
+// then more is refused, naming it. A stop when the loans cannot be read, when none is taken, or
+// when more is refused.
+std::optional<BookingOutcome> takeFromTheLoans(const BookingRequest& request, const BookingDecisions& decisions,
+                                               ItemCheck& check, bool& chosen) {
+    const platform::Result<QList<ItemLoan>> loans = RecordLookup::loans(request.itemId);
+    if (!loans) return BookingOutcome{.result = BookingResult::Failed, .status = loans.status()};
+    const std::optional<TakenBack>& earlier = request.takenBack;
+    const auto take = [&](const ItemLoan& loan) {
+        check.item.holder = loan.userId;
+        check.item.holderHolds = loan.units;
+    };
+    if (loans->isEmpty()) {
+        if (!earlier) return std::nullopt;
+        ItemCheck past = check;
+        past.units = static_cast<int>(std::min<qint64>(earlier->units + check.units, INT_MAX));
+        return itemRefusal(ItemVerdict::MoreThanHeld, past, {.holder = earlier->holder, .holderHolds = earlier->units},
+                           request.itemId, request.userId);
+    }
+    for (const ItemLoan& loan : *loans) {
+        if (earlier && platform::sameText(loan.userId, earlier->holder) && loan.units >= check.units) {
+            take(loan);
+            chosen = true;
+            return std::nullopt;
+        }
+    }
+    // Only a loan that holds the units can give them; with none, the first is refused for them.
+    QList<ItemLoan> holding;
+    for (const ItemLoan& loan : *loans) {
+        if (loan.units >= check.units) holding.append(loan);
+    }
+    if (holding.size() <= 1) {
+        take(holding.isEmpty() ? loans->first() : holding.first());
+        return std::nullopt;
+    }
+    const platform::Decide& whose = decisions.whoseLoan ? decisions.whoseLoan : decisions.takeFromHolder;
+    QStringList names;
+    for (const ItemLoan& loan : holding) {
+        const platform::Result<QString> name = holderName(loan.userId, QString());
+        names.append(*name);
+        if (whose && whose({.text = holderQuestion(*name, true), .before = name.status()})) {
+            take(loan);
+            chosen = true;
+            return std::nullopt;
+        }
+    }
+    return refusal(platform::Code::Declined, heldByAllText(names), BookingInput::Holder);
 }
 
 BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& decisions) {
@@ -75,6 +131,9 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
                     .loansDecide = countsUnits(request, source, mode),
                     .units = booking.units,
                     .item = {.status = item.value(0), .stock = item.value(1), .holder = item.value(2)}};
+    // A loan taken without the holder question (the batch's earlier lines' loan, or the one the
+    // operator chose of several) is not asked about again.
+    bool chosen = false;
     if (check.loansDecide) {
         const auto held = [&](const QString& user, std::optional<qint64>& units) {
             const RecordLookup loan = RecordLookup::loan(booking.itemId, user);
@@ -82,8 +141,11 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
             return loan;
         };
         if (const RecordLookup own = held(userId, check.item.userHolds); own.failed()) return unanswered(own);
+        check.noOwnUser = withoutOwnUser(request.source, userId);
         const QString& holder = check.item.holder;
-        if (!check.item.userHolds && !holder.isEmpty() && !platform::sameText(holder, userId)) {
+        if (!check.item.userHolds && check.noOwnUser) {
+            if (std::optional<BookingOutcome> stop = takeFromTheLoans(request, decisions, check, chosen)) return *stop;
+        } else if (!check.item.userHolds && !holder.isEmpty() && !platform::sameText(holder, userId)) {
             if (const RecordLookup theirs = held(holder, check.item.holderHolds); theirs.failed())
                 return unanswered(theirs);
         }
@@ -91,10 +153,11 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
     switch (const ItemVerdict verdict = itemVerdict(Direction::In, check, check.item, userId)) {
         case ItemVerdict::TakeFromHolder: {
             const QString& holder = check.item.holder;
-            const bool nobody = withoutUser(request.source, userId) &&
+            const bool nobody = (check.noOwnUser || withoutUser(request.source, userId)) &&
                                 (booking.kind == BookingKind::Ordinary || booking.kind == BookingKind::Web);
-            const platform::Result<QString> name = holderName(holder, userId);
-            if (!decisions.takeFromHolder({.text = holderQuestion(*name, nobody), .before = name.status()})) {
+            const platform::Result<QString> name = shownHolderName(check, holder, userId);
+            if (!chosen &&
+                !decisions.takeFromHolder({.text = holderQuestion(*name, nobody), .before = name.status()})) {
                 return refusal(Code::Declined, heldByText(*name, nobody), BookingInput::Holder);
             }
             booking.loanHolder = holder;

@@ -59,6 +59,10 @@ struct ItemCheck {
     // who holds none is asked or refused as on the plain page, and takes from the holder no more
     // than the holder's loan holds.
     bool loansDecide = false;
+    // A book-in without a user of its own (none typed, the till's "0", a batch line's "0000") where
+    // the loans decide: it takes its units back from a loan that holds the item, whoever holds it,
+    // whatever the item's status and holder say; `item.holder` is the loan's user.
+    bool noOwnUser = false;
     // The units the book-in brings back.
     int units = 1;
     ItemState item;
@@ -149,6 +153,8 @@ struct BookingOutcome {
     QString bookedUser;
     // The transaction number the booking was written under (TransactionNumbers.h).
     QString transactionNumber;
+    // A written book-in that brought units of a loan back: whose loan, and how many.
+    std::optional<TakenBack> takenBack;
     // Refused because the item changed at another desk after the operator answered a question about
     // it: the checks ask again on the item as it is now.
     bool askAgain = false;

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ambrel::datastore {
@@ -145,7 +146,8 @@ QVariantList ItemBookingColumns::updateValues(const QString& itemId) const {
 }
 
 ItemBookingColumns itemAfterBooking(const ItemBookingColumns& before, const Booking& booking,
-                                    const BookingMoments& moments, const BookingModeRow& mode) {
+                                    const BookingMoments& moments, const BookingModeRow& mode,
+                                    const QList<LoanLeft>& left) {
     ItemBookingColumns after = before;
     const bool out = booking.direction == Direction::Out;
     const bool recorded = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::Recording;
@@ -163,6 +165,23 @@ ItemBookingColumns itemAfterBooking(const ItemBookingColumns& before, const Book
     after[Column::ChangedTime] = after[Column::BookedTime];
     after[Column::DueSeconds] = platform::secondsText(moments.due);
     after[Column::BookedSeconds] = platform::secondsText(moments.booked);
+    if (!out && !recorded && !left.isEmpty()) {
+        const auto kept = std::find_if(left.begin(), left.end(), [&](const LoanLeft& loan) {
+            return platform::sameText(loan.userId, before[Column::Holder]);
+        });
+        after[Column::Status] = directionText(Direction::Out);
+        if (kept != left.end() && platform::sameText(before[Column::Status], directionText(Direction::Out))) {
+            after[Column::Holder] = before[Column::Holder];
+            after[Column::DueBack] = before[Column::DueBack];
+            after[Column::DueSeconds] = before[Column::DueSeconds];
+        } else {
+            const LoanLeft& loan = kept != left.end() ? *kept : left.first();
+            after[Column::Holder] = written(loan.userId);
+            after[Column::DueBack] = written(loan.dueDate);
+            const std::optional<QDate> due = platform::parseShortDate(loan.dueDate);
+            after[Column::DueSeconds] = due ? platform::secondsText(QDateTime(*due, QTime(0, 0))) : QStringLiteral("");
+        }
+    }
     if (booking.kind == BookingKind::Recording) return after;
 
     if (hireUnits()) {

@@ -77,10 +77,20 @@ private:
     QStringList values_ = QStringList(Count);
 };
 
+// A current loan of the item that a book-in leaves: its user and its due date as the loan list
+// keeps it.
+struct LoanLeft {
+    QString userId;
+    QString dueDate;
+};
+
 // The item's booking columns after the booking. `before` holds the stock read right before the
-// write, so that a booking made meanwhile is counted.
+// write, so that a booking made meanwhile is counted. A book-in that leaves loans of the item
+// (`left`, where the loans decide) keeps it out with a holder who still has units: the one before
+// when that one does, with the due date it had, else the first of them.
 ItemBookingColumns itemAfterBooking(const ItemBookingColumns& before, const Booking& booking,
-                                    const BookingMoments& moments, const BookingModeRow& mode);
+                                    const BookingMoments& moments, const BookingModeRow& mode,
+                                    const QList<LoanLeft>& left = {});
 
 // The change of the booking that turned `before` into `after`, made on the item as it stands now
 // (`current`, perhaps written meanwhile): the booking's status, holder and dates, and its change of

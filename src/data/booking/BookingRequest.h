@@ -22,6 +22,12 @@ enum class BookingSource {
     Web,           // the web booking page
 };
 
+// Units brought back from one user's loan of an item.
+struct TakenBack {
+    QString holder;
+    qint64 units = 0;
+};
+
 struct BookingRequest {
     BookingSource source = BookingSource::Page;
     QString userId;
@@ -30,7 +36,8 @@ struct BookingRequest {
     bool userFound = false;
     QString itemId;
     QString dueBack;
-    // The user details line that the caller shows (the booking page's); empty from the web.
+    // The user's name that the booking writes: the booking page's user details line, a sale's
+    // customer as the till found it; empty from the web, which the checks look up.
     QString userName;
     // The quantity box: a quantity, a serial number or a stage (the mode's quantity box). A web
     // request's serial number.
@@ -48,6 +55,11 @@ struct BookingRequest {
     // A handheld batch line's date and time, as the reader gave them.
     QString batchDate;
     QString batchTime;
+    // A batch line without a user of its own, where the loans decide: what the batch's earlier
+    // lines of the item brought back, and from whose loan. The line goes on with that loan while
+    // it holds units, without a question; once nobody holds the item it is refused naming what
+    // that loan held.
+    std::optional<TakenBack> takenBack;
     // The booking of the same line whose answer was lost (BookingOutcome::unknown): it is looked up
     // first, and booked only when it was not written.
     std::optional<LostWrite> retried;
@@ -60,6 +72,10 @@ struct BookingDecisions {
     platform::Decide extendLoan;
     // A book-in of an item that another user holds: book it in with this user?
     platform::Decide takeFromHolder;
+    // A book-in without a user of its own of an item that several users hold, where the loans
+    // decide: take it back from this holder? Asked of each holder in turn until one is chosen;
+    // nothing given asks takeFromHolder.
+    platform::Decide whoseLoan;
     // A reservation behind others: reserve all the same?
     platform::Decide reserveBehindOthers;
     // A batch line's user who is on file: the caller shows the user and answers the user's details

@@ -127,15 +127,37 @@ bool logBookOut(Transactions& work, const Booking& booking, const BookingMoments
     return true;
 }
 
-// The log side of a book-in: the log row and the current loan; the item's queue for the note.
-ReservationQueue logBookIn(Transactions& work, const Booking& booking, const BookingMoments& moments,
-                           const QString& status) {
+// Every loan of the item, held until the booking commits; nothing when they cannot be read (the
+// failure ends the booking).
+QList<LoanLeft> loansLeft(Transactions& work, const Booking& booking) {
+    QList<LoanLeft> loans;
+    auto records = work.selectForUpdate(
+        init::logbase, QStringLiteral("select userid, seconds from curlist where itemid = ? order by userid"),
+        {booking.itemId});
+    if (!records) return loans;
+    for (; !records->eof(); records->moveNext()) {
+        loans.append({.userId = records->value(1).toString(), .dueDate = records->value(2).toString()});
+    }
+    records->close();
+    return loans;
+}
+
+// What a book-in's log side did: the item's queue for the note, the loan it brought units of
+// back, and where the loans decide, the loans it leaves.
+struct BookedIn {
+    ReservationQueue queue;
+    std::optional<TakenBack> taken;
+    QList<LoanLeft> left;
+};
+
+// The log side of a book-in: the log row and the current loan.
+BookedIn logBookIn(Transactions& work, const Booking& booking, const BookingMoments& moments, const QString& status) {
     const QString& log = init::logbase;
     work.execute(log, logInsertStatement(pricedLogRow(booking, Direction::In)),
                  logInsertValues(booking, moments, Direction::In, status));
-    ReservationQueue queue;
+    BookedIn done;
     if (auto records = work.select(log, ReservationQueue::selectStatement(), {booking.itemId})) {
-        queue = ReservationQueue::read(*records);
+        done.queue = ReservationQueue::read(*records);
         records->close();
     }
     // The loan that ends is the booking user's own; a user without one who takes the item back
@@ -146,17 +168,21 @@ ReservationQueue logBookIn(Transactions& work, const Booking& booking, const Boo
         holder = booking.loanHolder;
         held = heldUnits(work, booking, holder);
     }
-    if (!held) return queue;
-    const qint64 remainder = *held - booking.units;
-    if (remainder > 0) {
-        work.execute(log, QStringLiteral("update curlist set units = ? where itemid = ? and userid = ?"),
-                     {remainder, booking.itemId, holder});
-    } else {
-        // Only a loan of exactly these units goes: more units than it holds leave it as it is.
-        work.execute(log, QStringLiteral("delete from curlist where itemid = ? and userid = ? and units = ?"),
-                     {booking.itemId, holder, booking.units});
+    if (held) {
+        const qint64 remainder = *held - booking.units;
+        if (remainder > 0) {
+            work.execute(log, QStringLiteral("update curlist set units = ? where itemid = ? and userid = ?"),
+                         {remainder, booking.itemId, holder});
+        } else {
+            // Only a loan of exactly these units goes: more units than it holds leave it as it is.
+            work.execute(log, QStringLiteral("delete from curlist where itemid = ? and userid = ? and units = ?"),
+                         {booking.itemId, holder, booking.units});
+        }
+        if (remainder >= 0) done.taken = TakenBack{.holder = holder, .units = booking.units};
     }
-    return queue;
+    // A stock item's other loans keep it out: its status and holder stay true of them.
+    if (booking.checked && booking.checked->loansDecide) done.left = loansLeft(work, booking);
+    return done;
 }
 
 QString confirmation(const Booking& booking) {
@@ -170,6 +196,10 @@ QString confirmation(const Booking& booking) {
 // asked again. A book-in that goes ahead ends the loan of the holder the row names.
 std::optional<ItemVerdict> decideAgain(Booking& booking, const ItemState& now) {
     const ItemCheck& check = *booking.checked;
+    // The loan that the checks took the units from is gone: they choose again from the loans there
+    // are now.
+    if (check.noOwnUser && check.item.holderHolds && !now.userHolds && !now.holderHolds)
+        return ItemVerdict::TakeFromHolder;
     const ItemVerdict verdict = itemVerdict(booking.direction, check, now, booking.userId);
     const ItemVerdict answered = itemVerdict(booking.direction, check, check.item, booking.userId);
     switch (verdict) {
@@ -206,6 +236,7 @@ class BookingWrite {
 public:
     explicit BookingWrite(const Booking& asked)
         : booking_(asked),
+          askedUser_(asked.userId),
           mode_(currentBookingModeRow()),
           moments_(bookingMoments(booking_)),
           recorded_(booking_.kind == BookingKind::TimeKeeping || booking_.kind == BookingKind::Recording
@@ -293,7 +324,7 @@ public:
     // The log row and the current loan; a book-out also the reservation check.
     std::optional<Attempt> writeLog() {
         if (recorded_ == Direction::In) {
-            waiting_ = logBookIn(work_, booking_, moments_, bookInStatus(mode_, booking_.stage));
+            bookedIn_ = logBookIn(work_, booking_, moments_, bookInStatus(mode_, booking_.stage));
             return std::nullopt;
         }
         if (logBookOut(work_, booking_, moments_)) return std::nullopt;
@@ -305,14 +336,17 @@ public:
     // An item that is not on file (a handheld batch line) has no row to bring up to date.
     void writeItem() {
         if (!before_) return;
-        const ItemBookingColumns after = itemAfterBooking(*before_, booking_, moments_, mode_);
+        const ItemBookingColumns after = itemAfterBooking(*before_, booking_, moments_, mode_, bookedIn_.left);
         pending_.record(booking_, *before_, after);
         work_.execute(init::itemsbase, ItemBookingColumns::updateStatement(), after.updateValues(booking_.itemId));
     }
 
     Attempt commit() {
-        BookingOutcome written{
-            .result = BookingResult::Written, .status = told_, .transactionNumber = booking_.dispnum, .before = told_};
+        BookingOutcome written{.result = BookingResult::Written,
+                               .status = told_,
+                               .transactionNumber = booking_.dispnum,
+                               .takenBack = bookedIn_.taken,
+                               .before = told_};
         WriteMark mark(work_);
         const Transactions::Committed committed = work_.commit();
         mark.committed(committed);
@@ -336,8 +370,8 @@ public:
         }
         number_.hold();
         written.status.note(settleLookedUp(looked_));
-        if (recorded_ == Direction::In && waiting_.count > 0 && mode_.reservationNote) {
-            written.status.note(waitingNote(waiting_));
+        if (recorded_ == Direction::In && bookedIn_.queue.count > 0 && mode_.reservationNote) {
+            written.status.note(waitingNote(bookedIn_.queue));
         }
         if (booking_.kind == BookingKind::Ordinary && init::prefsdictionary.boolean(QStringLiteral("confirmbooking"))) {
             written.confirmation = confirmation(booking_);
@@ -353,7 +387,19 @@ private:
             .status = locked[Column::Status], .stock = locked[Column::Stock], .holder = locked[Column::Holder]};
         if (!booking_.checked->loansDecide) return now;
         now.userHolds = heldUnits(work_, booking_, booking_.userId);
-        if (!now.userHolds && !now.holder.isEmpty() && !platform::sameText(now.holder, booking_.userId)) {
+        if (now.userHolds) return now;
+        if (booking_.checked->noOwnUser) {
+            // The loan the checks chose while it holds units, else another's (asked about again).
+            if (!booking_.loanHolder.isEmpty()) {
+                now.holderHolds = heldUnits(work_, booking_, booking_.loanHolder);
+                if (now.holderHolds) now.holder = booking_.loanHolder;
+            }
+            if (const QList<LoanLeft> loans = !now.holderHolds ? loansLeft(work_, booking_) : QList<LoanLeft>();
+                !loans.isEmpty()) {
+                now.holder = loans.first().userId;
+                now.holderHolds = heldUnits(work_, booking_, now.holder);
+            }
+        } else if (!now.holder.isEmpty() && !platform::sameText(now.holder, booking_.userId)) {
             now.holderHolds = heldUnits(work_, booking_, now.holder);
         }
         return now;
@@ -397,7 +443,8 @@ private:
             .mark = mark,
             .what = bookingText(booking_.itemId, booking_.direction, booking_.userId),
             .number = booking_.dispnum,
-            .retry = stamped ? batchLineRetry(booking_.itemId, booking_.userId, booking_.direction,
+            // Under the user the line asked for, as it is looked up when run again.
+            .retry = stamped ? batchLineRetry(booking_.itemId, askedUser_, booking_.direction,
                                               platform::secondsText(moments_.booked))
                              : QString(),
         };
@@ -417,6 +464,7 @@ private:
     }
 
     Booking booking_;
+    const QString askedUser_;
     const BookingModeRow& mode_;
     const BookingMoments moments_;
     const Direction recorded_;
@@ -427,7 +475,7 @@ private:
     platform::Status told_ = platform::Status::success();
     LookedUp looked_;
     std::optional<ItemBookingColumns> before_;
-    ReservationQueue waiting_;
+    BookedIn bookedIn_;
 };
 
 Attempt write(const Booking& asked) {

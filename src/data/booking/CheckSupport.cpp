@@ -58,6 +58,7 @@ BookingOutcome askingAgain(const BookingDecisions& decisions,
         BookingDecisions asking = decisions;
         asking.extendLoan = first(decisions.extendLoan);
         asking.takeFromHolder = first(decisions.takeFromHolder);
+        asking.whoseLoan = first(decisions.whoseLoan);
         asking.reserveBehindOthers = first(decisions.reserveBehindOthers);
         outcome = book(asking);
         if (!told) {
@@ -156,6 +157,7 @@ Booking requestedBooking(const BookingRequest& request, const BookingSourceRow& 
         request.source == BookingSource::SaleRow || request.source == BookingSource::HandheldLine ||
         (request.source == BookingSource::Page &&
          (init::prefsdictionary.boolean(QStringLiteral("multiitem")) || currentBookingModeRow().despatch));
+    booking.userName = request.userName;
     if (source.saleRow) {
         booking.saleLine = true;
         // A sale line's quantity as it is, even 0 or below.
@@ -172,7 +174,6 @@ Booking requestedBooking(const BookingRequest& request, const BookingSourceRow& 
             booking.lineTax = platform::Money::fromText(total) - net;
         }
     } else {
-        booking.userName = request.userName;
         booking.serial = request.quantity;
         booking.price = request.price;
         booking.discount = request.discount;

@@ -37,6 +37,10 @@ ItemVerdict itemVerdict(Direction direction, const ItemCheck& check, const ItemS
     // been booked in last. More than the loan holds would leave it as it is and count the rest in.
     if (check.loansDecide && item.userHolds)
         return check.units > *item.userHolds ? ItemVerdict::MoreThanHeld : ItemVerdict::Go;
+    // Without a user of its own, the loan that holds the item gives the units back, whatever the
+    // status says.
+    if (check.noOwnUser && item.holderHolds)
+        return check.units > *item.holderHolds ? ItemVerdict::MoreThanHeld : ItemVerdict::TakeFromHolder;
     if (platform::sameText(item.status, u"IN") || platform::sameText(item.status, u"NEW"))
         return ItemVerdict::AlreadyIn;
     if (!holdsAnother) return ItemVerdict::Go;
@@ -52,6 +56,23 @@ QString extendLoanQuestion() { return alreadyOutText() + QStringLiteral(", exten
 
 bool withoutUser(BookingSource source, const QString& userId) {
     return userId.trimmed().isEmpty() || (bookingSourceRow(source).saleRow && userId == u"0");
+}
+
+bool withoutOwnUser(BookingSource source, const QString& userId) {
+    return withoutUser(source, userId) || (bookingSourceRow(source).booksUnknown && userId == u"0000");
+}
+
+platform::Result<QString> shownHolderName(const ItemCheck& check, const QString& holder, const QString& userId) {
+    // The page's "0000" names no holder; a book-in that takes from the loans names whose they are.
+    return holderName(holder, check.noOwnUser ? QString() : userId);
+}
+
+QString heldByAllText(const QStringList& names) {
+    QString all = names.value(0);
+    for (qsizetype n = 1; n < names.size(); ++n) {
+        all += (n + 1 == names.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + names.at(n);
+    }
+    return heldByText(all, true);
 }
 
 QString heldByText(const QString& holderName, bool withoutUser) {
@@ -84,7 +105,7 @@ BookingOutcome itemRefusal(ItemVerdict verdict, const ItemCheck& check, const It
             if (!item.userHolds) {
                 if (!bookingSourceRow(source).namesHolder)
                     return refusal(platform::Code::Refused, alreadyOutText(), BookingInput::Item);
-                whose = holderName(holder, userId);
+                whose = shownHolderName(check, holder, userId);
                 held = item.holderHolds.value_or(0);
             }
             const QString name = whose->isEmpty() ? holder : *whose;
@@ -99,11 +120,11 @@ BookingOutcome itemRefusal(ItemVerdict verdict, const ItemCheck& check, const It
         case ItemVerdict::TakeFromHolder: {
             if (holder.isEmpty() || !bookingSourceRow(source).namesHolder)
                 return refusal(platform::Code::Refused, alreadyOutText(), BookingInput::Item);
-            const platform::Result<QString> name = holderName(holder, userId);
+            const platform::Result<QString> name = shownHolderName(check, holder, userId);
             BookingOutcome refused =
                 verdict == ItemVerdict::TakeFromHolder
-                    ? refusal(platform::Code::Refused, heldByText(*name, withoutUser(source, userId)),
-                              BookingInput::Holder)
+                    ? refusal(platform::Code::Refused,
+                              heldByText(*name, check.noOwnUser || withoutUser(source, userId)), BookingInput::Holder)
                     : refusal(platform::Code::Refused, alreadyOutText() + QStringLiteral(" to ") + *name,
                               BookingInput::Item);
             refused.status.note(name.status());

@@ -3,6 +3,7 @@
 #include "data/booking/Booking.h"
 
 #include <QString>
+#include <QStringList>
 
 // The rules that decide from an item's status, stock and holder whether a booking of it may go
 // ahead. The book-out and book-in checks decide by them on the item as they read it, and ask their
@@ -29,9 +30,17 @@ QString extendLoanQuestion();
 // The booking has no user of its own: none typed, or the till's "0" for no customer. Its book-in
 // of an item that another user holds is booked in that holder's name.
 bool withoutUser(BookingSource source, const QString& userId);
+// The same, or a batch line's "0000": where the loans decide, such a book-in takes its units back
+// from a loan that holds the item (ItemCheck::noOwnUser).
+bool withoutOwnUser(BookingSource source, const QString& userId);
+// The holder's name as the checks show it (none for the booking page's "0000").
+platform::Result<QString> shownHolderName(const ItemCheck& check, const QString& holder, const QString& userId);
 // "Item was booked out to a different user: " and the holder's name ("Item was booked out to " and
 // the name, for a booking without a user of its own), the start of the holder question.
 QString heldByText(const QString& holderName, bool withoutUser);
+// "Item was booked out to " and every holder's name ("A, B and C"): a book-in without a user of its
+// own that the operator would take from none of them.
+QString heldByAllText(const QStringList& names);
 // The holder question: whether to book the item in with the booking's user, or from the holder
 // where the booking has no user of its own.
 QString holderQuestion(const QString& holderName, bool withoutUser);

@@ -49,6 +49,22 @@ RecordLookup RecordLookup::loan(const QString& itemId, const QString& userId) {
     });
 }
 
+platform::Result<QList<ItemLoan>> RecordLookup::loans(const QString& itemId) {
+    databaseutils::OpenDatabase db(init::logbase);
+    if (!db) return db.status();
+    auto records = databaseutils::datasqlselect(
+        *db, QStringLiteral("select userid, units from curlist where itemid = ? order by userid"), {itemId});
+    if (!records) return refusal(itemId, QStringLiteral("curlist"), records.status(), db->errorIsConnectionLost());
+    QList<ItemLoan> loans;
+    for (; !records->eof(); records->moveNext()) {
+        const auto units = records->field(u"units");
+        loans.append({.userId = records->value(1).toString(), .units = units ? units->integerValue() : 0});
+    }
+    records->close();
+    db.close();
+    return loans;
+}
+
 platform::Status RecordLookup::refusal(const QString& id, const QString& table, const platform::Status& refused,
                                        bool connectionLost) {
     const QString text = u'"' + id + QStringLiteral("\" could not be looked up in ") + table +

@@ -3,10 +3,17 @@
 #include "data/schema/RecordKinds.h"
 #include "platform/Result.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace ambrel::datastore {
+
+// A user's current loan of an item.
+struct ItemLoan {
+    QString userId;
+    qint64 units = 0;
+};
 
 // One record looked up by its ID: the engine's checks open the record's database, read one row
 // and close it again. The ID is bound as given (untrimmed), and matched by the database's own
@@ -36,6 +43,9 @@ struct RecordLookup {
     static RecordLookup location(const QString& id, const QStringList& columns = {});
     // The current loan of the item to the user: its units.
     static RecordLookup loan(const QString& itemId, const QString& userId);
+
+    // Every current loan of the item, by the users' IDs; why there is no answer.
+    static platform::Result<QList<ItemLoan>> loans(const QString& itemId);
 
     // A lookup of the ID in the table that the back end refused, with its words; one that failed
     // because the connection went away says so (the next open connects again).

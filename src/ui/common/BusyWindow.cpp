@@ -4,6 +4,8 @@
 #include "platform/widgets/StaticText.h"
 #include "ui/common/ProgramLogo.h"
 
+#include <QApplication>
+
 namespace ambrel::ui {
 
 namespace {
@@ -82,5 +84,15 @@ BusyWindow::BusyWindow(const BusyWindowRow& row) : Window(row.window) {
 }
 
 platform::StaticText& BusyWindow::Canvas1() const { return *control<platform::StaticText>(u"Canvas1"); }
+
+void BusyWindowsAside::beforePrompt() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* busy = dynamic_cast<BusyWindow*>(widget);
+        if (busy == nullptr || !busy->isVisible()) continue;
+        if (const platform::Timer* timer = busy->closingTimer(); timer != nullptr && timer->isActive()) continue;
+        busy->hide();
+        busy->setPutAside(true);
+    }
+}
 
 }  // namespace ambrel::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Responder.h"
 #include "platform/widgets/Window.h"
 
 #include <string_view>
@@ -41,10 +42,24 @@ public:
     // The timer that closes the window; null for a window that does not close itself.
     [[nodiscard]] platform::Timer* closingTimer() const { return timer_; }
 
+    // Hidden while the program waits for the operator (BusyWindowsAside), until its user shows it
+    // again or gives it a new text.
+    [[nodiscard]] bool putAside() const { return putAside_; }
+    void setPutAside(bool aside) { putAside_ = aside; }
+
 private:
     explicit BusyWindow(const BusyWindowRow& row);
 
     platform::Timer* timer_ = nullptr;
+    bool putAside_ = false;
+};
+
+// Before each prompt that waits for the operator: every busy window that stays until its user
+// closes it is hidden, so that none stands over or behind the message, question or dialog that
+// ends or interrupts its work. A confirmation that closes itself a moment later stays.
+class BusyWindowsAside final : public platform::PromptWatch {
+public:
+    void beforePrompt() override;
 };
 
 }  // namespace ambrel::ui

@@ -31,12 +31,18 @@ void BusyWindowMessage::present(const QString& text, platform::Timer::Mode timer
         const double left = over.left() + (over.width() - window.width()) / 2.0;
         platform::placeInside(window, QPoint(static_cast<int>(left), over.top()));
     }
+    window.setPutAside(false);
     window.show();
 }
 
 void BusyWindowMessage::setText(const QString& text) {
     booking& window = booking::instance();
     window.Canvas1().setText(text);
+    // Work that goes on after a question brings its window back with its progress.
+    if (window.putAside()) {
+        window.setPutAside(false);
+        window.show();
+    }
     window.Canvas1().widget()->repaint();
 }
 

@@ -20,28 +20,38 @@ struct Step {
     QString text;
 };
 
+// The booking page's own lines: how to book, how to look up, and, with the due-back row, how to
+// alter the date.
+QList<Step> bookingSteps(const QString& first, bool dueRowShown) {
+    const auto words = init::RecordWords::inForce();
+    QList<Step> lines{{20, first},
+                      {16, QStringLiteral("Type Or Scan The Numbers")},
+                      {16, QStringLiteral("From The ") + words.I + QStringLiteral(" And ") + words.U},
+                      {16, QStringLiteral("Into The Boxes To The Left")},
+                      {32, QStringLiteral("To Look Up Details In Database")},
+                      {16, QStringLiteral("Press = After The ID Number")}};
+    if (dueRowShown) {
+        lines.append({16, QStringLiteral("To Alter The Return Date")});
+        lines.append({16, QStringLiteral("Tab To The Due Back Field")});
+    }
+    return lines;
+}
+
 QList<Step> steps(const QString& pageTitle, bool dueRowShown) {
     const auto words = init::RecordWords::inForce();
     const QString& item = words.I;
-    const QString& user = words.U;
-    if (!dueRowShown) {
-        // Each special action's page tells its own use; the others tell the location move's.
-        const std::optional<navigation::BookingAction> action =
-            navigation::bookingActionTitled(pageTitle, words, currentBookingMode());
-        const QStringList hint =
-            action ? action->hint : navigation::bookingAction(commands::SetItemLocation, words)->hint;
-        QList<Step> lines;
-        for (const QString& line : hint) lines.append({lines.isEmpty() ? 60 : 16, line});
-        return lines;
+    if (dueRowShown) return bookingSteps(QStringLiteral("To Book ") + item + QStringLiteral("s In Or Out"), true);
+    const BookingMode mode = currentBookingMode();
+    // The Book In page hides its due-back row, but books all the same.
+    if (platform::sameText(pageTitle, navigation::pageCommandTitle(commands::BookInPage, words, mode))) {
+        return bookingSteps(QStringLiteral("To Book ") + item + QStringLiteral("s In"), false);
     }
-    return {{20, QStringLiteral("To Book ") + item + QStringLiteral("s In Or Out")},
-            {16, QStringLiteral("Type Or Scan The Numbers")},
-            {16, QStringLiteral("From The ") + item + QStringLiteral(" And ") + user},
-            {16, QStringLiteral("Into The Boxes To The Left")},
-            {32, QStringLiteral("To Look Up Details In Database")},
-            {16, QStringLiteral("Press = After The ID Number")},
-            {16, QStringLiteral("To Alter The Return Date")},
-            {16, QStringLiteral("Tab To The Due Back Field")}};
+    // Each special action's page tells its own use; the others tell the location move's.
+    const std::optional<navigation::BookingAction> action = navigation::bookingActionTitled(pageTitle, words, mode);
+    const QStringList hint = action ? action->hint : navigation::bookingAction(commands::SetItemLocation, words)->hint;
+    QList<Step> lines;
+    for (const QString& line : hint) lines.append({lines.isEmpty() ? 60 : 16, line});
+    return lines;
 }
 
 }  // namespace

@@ -68,8 +68,9 @@ void userid_TextChange(MainWindow& w);
 void itemid_TextChange(MainWindow& w);
 
 // The instruction banner (member 1) and the strip under the transaction line (member 0). The
-// banner explains booking while the due-back row shows; while it is hidden, the special action that
-// titles the page (a deposit, a reservation, a component), or else location moves.
+// banner explains booking while the due-back row shows; while it is hidden, booking in on the Book
+// In page, the special action that titles the page (a deposit, a reservation, a component), or else
+// location moves.
 void Canvas10_Paint(MainWindow& w, int index, QPainter& g);
 struct BannerLine {
     int baseline;  // from the top of the panel

@@ -68,8 +68,27 @@ void getuseritems(ui::MainWindow& w, const QString& userId) {
 }
 
 void getlocitems(ui::MainWindow& w, const QString& locationId) {
+    databaseutils::OpenDatabase log = desk::dbopen(init::logbase);
     fillHeldItems(w.control<platform::ListBox>(u"ListBox3"), databaseutils::kItemLocation.text(), locationId,
-                  [](const RecordColumns& item) { return heldRow(item) << item.column(u"itemfield17"); });
+                  [&](const RecordColumns& item) {
+                      QStringList row = heldRow(item);
+                      // An item moved here and never booked: the date and time of its move here.
+                      if (log && row.at(0).trimmed().isEmpty() && row.at(1).trimmed().isEmpty()) {
+                          const auto moves = databaseutils::datasqlselect(
+                              *log,
+                              QStringLiteral("select date, time from loclist where itemid = ? and locid = ? "
+                                             "order by seconds desc"),
+                              {item.column(u"itemfield0"), locationId});
+                          if (moves && !moves->eof()) {
+                              const RecordSetColumns move(*moves);
+                              row[0] = move.column(u"date");
+                              row[1] = move.column(u"time");
+                          }
+                          if (moves) moves->close();
+                      }
+                      return row << item.column(u"itemfield17");
+                  });
+    log.close();
 }
 
 }  // namespace ambrel::mainmod

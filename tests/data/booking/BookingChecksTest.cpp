@@ -50,6 +50,8 @@ struct CheckCase {
     QStringList log;  // "status units user" of the item's log rows
     // The item's current loans afterwards, where the case says.
     std::optional<QStringList> loans;
+    // The item's "status|holder" afterwards, where the case says.
+    std::optional<QString> after;
 };
 
 class BookingChecksTest : public ambrel::testing::BookingTest {
@@ -95,6 +97,11 @@ protected:
             EXPECT_EQ(logOf(QStringLiteral("A1")), row.log);
             if (row.loans) {
                 EXPECT_EQ(loansOf(QStringLiteral("A1")), *row.loans);
+            }
+            if (row.after) {
+                EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield7")) + u'|' +
+                              itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield12")),
+                          *row.after);
             }
         }
     }
@@ -298,13 +305,59 @@ TEST_P(BookingChecksTest, BookInChecksTheUserAndTheItemAndAsksBeforeTakingAnItem
          .result = false,
          .messages = {QStringLiteral("U1 holds only 3 of A1, not 5.")},
          .loans = QStringList{QStringLiteral("U1 3")}},
-        {.name = "a handheld line with Book Multiples brings back a unit the user holds whatever the status says",
-         .user = QStringLiteral("U1"),
+        // The reader window's book-in lines name no user ("0000").
+        {.name = "a handheld line with Book Multiples brings a unit back from the loan that holds it, whatever the "
+                 "status says, in the holder's name; the rest keeps the item out",
+         .user = QStringLiteral("0000"),
          .multiples = true,
          .source = kHandheldLine,
          .held = {QStringLiteral("U1 2")},
          .log = {QStringLiteral("IN 1 U1")},
-         .loans = QStringList{QStringLiteral("U1 1")}},
+         .loans = QStringList{QStringLiteral("U1 1")},
+         .after = QStringLiteral("OUT|U1")},
+        {.name = "a handheld line with Book Multiples, held by two: asked whose, and that loan gives the unit",
+         .user = QStringLiteral("0000"),
+         .status = out,
+         .holder = QStringLiteral("U2"),
+         .multiples = true,
+         .source = kHandheldLine,
+         .held = {QStringLiteral("U1 2"), QStringLiteral("U2 1")},
+         .answers = {Answer::No, Answer::Yes},
+         .questions = {fromHolder(QStringLiteral("Mr Tom Reed")), fromHolder(ann)},
+         .log = {QStringLiteral("IN 1 U2")},
+         .loans = QStringList{QStringLiteral("U1 2")},
+         .after = QStringLiteral("OUT|U1")},
+        {.name = "a handheld line with Book Multiples, held by two, taken from neither: nothing written",
+         .user = QStringLiteral("0000"),
+         .status = out,
+         .holder = QStringLiteral("U2"),
+         .multiples = true,
+         .source = kHandheldLine,
+         .held = {QStringLiteral("U1 2"), QStringLiteral("U2 1")},
+         .answers = {Answer::No, Answer::No},
+         .result = false,
+         .questions = {fromHolder(QStringLiteral("Mr Tom Reed")), fromHolder(ann)},
+         .focus = Field::userid,
+         .loans = QStringList{QStringLiteral("U1 2"), QStringLiteral("U2 1")}},
+        {.name = "a handheld line without Book Multiples takes the item from its holder in its own name",
+         .user = QStringLiteral("0000"),
+         .status = out,
+         .holder = QStringLiteral("U2"),
+         .source = kHandheldLine,
+         .held = {QStringLiteral("U2 1")},
+         .log = {QStringLiteral("IN 1 0000")},
+         .loans = QStringList(),
+         .after = QStringLiteral("IN|")},
+        {.name = "no user typed, with the quantity row, held by two after another's return: asked of each in turn",
+         .user = QString(),
+         .quantityRow = true,
+         .quantity = QStringLiteral("1"),
+         .held = {QStringLiteral("U1 2"), QStringLiteral("U2 1")},
+         .answers = {Answer::Yes},
+         .questions = {fromHolder(QStringLiteral("Mr Tom Reed"))},
+         .log = {QStringLiteral("IN 1 U1")},
+         .loans = QStringList{QStringLiteral("U1 1"), QStringLiteral("U2 1")},
+         .after = QStringLiteral("OUT|U1")},
         {.name = "the quantity row: a user who holds none of an item that is in is refused",
          .user = QStringLiteral("U1"),
          .quantityRow = true,
@@ -429,14 +482,16 @@ TEST_P(BookingChecksTest, SaleRowsBookWithTheirOwnQuantitiesAndPricesWithoutAQue
     EXPECT_TRUE(desk::dbbookout(1));
     EXPECT_EQ(page_.text(Field::itemid), QStringLiteral("S2"));
     EXPECT_EQ(page_.text(Field::userid), QStringLiteral("U2"));
-    // The line's tax is its total less its net: 21.73 - 2 x 9.49.
+    // The line's tax is its total less its net: 21.73 - 2 x 9.49. The rows name the customer as the
+    // page's user line does.
+    const QString name = QStringLiteral("Mr Tom Reed");
     EXPECT_EQ(
         rows(init::logbase, QStringLiteral("select itemid, userid, username, units, price, discount, tax, serial, "
                                            "linetax from log order by itemid")),
         (QList<QStringList>{
-            {QStringLiteral("S1"), QStringLiteral("U2"), QString(), QStringLiteral("2"), QStringLiteral("9.99"),
+            {QStringLiteral("S1"), QStringLiteral("U2"), name, QStringLiteral("2"), QStringLiteral("9.99"),
              QStringLiteral("0.50"), QStringLiteral("1.75"), QString(), QStringLiteral("2.75")},
-            {QStringLiteral("S2"), QStringLiteral("U2"), QString(), QStringLiteral("0"), QStringLiteral("5.00"),
+            {QStringLiteral("S2"), QStringLiteral("U2"), name, QStringLiteral("0"), QStringLiteral("5.00"),
              QStringLiteral("0"), QStringLiteral("0.88"), QString(), QStringLiteral("0.00")}}));
     EXPECT_EQ(itemColumn(QStringLiteral("S1"), QStringLiteral("itemfield9")), QStringLiteral("20/12/2026"));
 

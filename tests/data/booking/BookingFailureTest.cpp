@@ -240,6 +240,38 @@ TEST_P(BookingFailureTest, ABookingInterruptedBetweenTheDatabasesIsCompletedAndT
     expectAgreement(QStringLiteral("A1"), 1);
 }
 
+// A reader window's book-in line without a user, under Book Multiples, stopped between the
+// databases once it brought one of U1's 3 units back: the next line completes it first, with the
+// item out to U1, who still holds units, and then brings back a unit of its own.
+TEST_P(BookingFailureTest, AnInterruptedBookInLineWithoutAUserIsCompletedWithTheItemStillOut) {
+    if (backend() == Backend::Odbc) GTEST_SKIP() << "one data source holds both: one transaction, no window between";
+    addUser(QStringLiteral("U1"));
+    setting(QStringLiteral("batchmode"), true);
+    addItem(QStringLiteral("A1"), QStringLiteral("OUT"), QStringLiteral("2"));
+    execute(init::itemsbase, QStringLiteral("update items set itemfield12 = 'U1'"));
+    execute(init::logbase,
+            QStringLiteral("insert into log (itemid, userid, status, units) values ('A1', 'U1', 'OUT', 3)"));
+    execute(init::logbase, QStringLiteral("insert into curlist (itemid, userid, units) values ('A1', 'U1', 3)"));
+    typeIds(QStringLiteral("0000"), QStringLiteral("A1"));
+    {
+        CrashBetweenCommits crash;
+        EXPECT_FALSE(desk::dbbookin(desk::kHandheldLine));
+    }
+    EXPECT_EQ(logOf(QStringLiteral("A1")), (QStringList{QStringLiteral("OUT 3 U1"), QStringLiteral("IN 1 U1")}));
+    EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield29")), QStringLiteral("2"));
+
+    PendingItems::reset();
+    responder_.clear();
+    typeIds(QStringLiteral("0000"), QStringLiteral("A1"));
+    EXPECT_TRUE(desk::dbbookin(desk::kHandheldLine));
+    EXPECT_EQ(responder_.messages(), QStringList{completedNote("A1 IN from U1")});
+    EXPECT_EQ(logOf(QStringLiteral("A1")),
+              (QStringList{QStringLiteral("OUT 3 U1"), QStringLiteral("IN 1 U1"), QStringLiteral("IN 1 U1")}));
+    EXPECT_EQ(loansOf(QStringLiteral("A1")), QStringList{QStringLiteral("U1 1")});
+    EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield7")), QStringLiteral("OUT"));
+    expectAgreement(QStringLiteral("A1"), 5);
+}
+
 TEST_P(BookingFailureTest, AnyLaterBookingCompletesInterruptedOnesInTheOrderTheyWereWritten) {
     if (backend() == Backend::Odbc) GTEST_SKIP() << "one data source holds both: one transaction, no window between";
     addUser(QStringLiteral("U1"));

@@ -317,6 +317,37 @@ TEST_P(LostAnswerTest, ABatchLineRunAgainAfterItsAnswerWasLostIsNotBookedTwice) 
     }
 }
 
+// A handheld book-in line without a user under Book Multiples, booked in the name of the customer
+// whose loan it takes from, its answer lost with the server away: run again under its time stamp,
+// it is found written and brings no second unit back from the loan.
+TEST_P(LostAnswerTest, ABookInLineWithoutAUserRunAgainAfterItsAnswerWasLostTakesOneUnitBack) {
+    page_.importScreen = 1;
+    batch_.date = QStringLiteral("01/12/2026");
+    batch_.time = QStringLiteral("09:30:00");
+    setting(QStringLiteral("batchmode"), true);
+    addItem(QStringLiteral("E4"), QStringLiteral("OUT"), QStringLiteral("3"));
+    ambrel::testing::execute(init::logbase,
+                             QStringLiteral("insert into curlist (itemid, userid, units) values ('E4', 'U1', 2)"));
+    relay_->dropAtCommit(1, Drop::AfterApplied, true);
+    typeIds(QStringLiteral("0000"), QStringLiteral("E4"));
+    EXPECT_FALSE(desk::dbbookin(desk::kHandheldLine));
+    EXPECT_TRUE(relay_->dropped());
+    relay_->refuseConnections(false);
+    ASSERT_EQ(responder_.messages().size(), 1) << responder_.messages().join(u'|').toStdString();
+    EXPECT_TRUE(responder_.messages().first().startsWith(QStringLiteral("The booking of E4 IN from U1 ")))
+        << responder_.messages().first().toStdString();
+
+    responder_.clear();
+    typeIds(QStringLiteral("0000"), QStringLiteral("E4"));
+    EXPECT_TRUE(desk::dbbookin(desk::kHandheldLine));
+    EXPECT_EQ(responder_.messages().filter(QStringLiteral("whose answer was lost")),
+              QStringList{QStringLiteral("The booking of E4 IN from U1, whose answer was lost with the connection to "
+                                         "the database, was written.")});
+    EXPECT_EQ(logOf(QStringLiteral("E4")), QStringList{QStringLiteral("IN 1 U1")});
+    EXPECT_EQ(loansOf(QStringLiteral("E4")), QStringList{QStringLiteral("U1 1")});
+    EXPECT_EQ(itemColumn(QStringLiteral("E4"), QStringLiteral("itemfield29")), QStringLiteral("4"));
+}
+
 // A sale whose line's answer was lost while the server was away: finishing the sale again, once the
 // server is back, looks the line up first, books it only where it was not written, tells what it
 // found, and ends the sale with its one transaction record; a new sale of the same item instead

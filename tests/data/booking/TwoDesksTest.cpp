@@ -142,18 +142,16 @@ protected:
         }
     }
 
-    // Rounds in which desks A and B each make one booking of `mode` at the same moment, on the
-    // records as `prepare` leaves them (the log and the loans emptied first): one desk says
-    // `written`, and `check` gets that desk and what the other said. How often each desk won.
-    QMap<QString, int> raceRounds(const QString& mode, QStringView written, const std::function<void()>& prepare,
-                                  const std::function<void(const QString& winner, const QString& loser)>& check) {
-        constexpr int kRounds = 40;
+    // Rounds in which desks A and B each do one round of `mode` at the same moment, on the records
+    // as `prepare` leaves them (the log and the loans emptied first): `check` gets what each desk
+    // said in the round besides its pending rows, and says whether to go on.
+    void sameMomentRounds(const QString& mode, int count, const std::function<void()>& prepare,
+                          const std::function<bool(const QMap<QString, QStringList>& said)>& check) {
         const std::vector<Desk> desks = {{.name = QStringLiteral("A")}, {.name = QStringLiteral("B")}};
         std::vector<std::unique_ptr<QProcess>> children;
-        for (const Desk& desk : desks) children.push_back(startDesk(desk, mode, kRounds));
-        QMap<QString, int> won;
+        for (const Desk& desk : desks) children.push_back(startDesk(desk, mode, count));
         QMap<QString, qsizetype> seen;
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < count; ++round) {
             SCOPED_TRACE(round);
             execute(init::logbase, QStringLiteral("delete from log"));
             execute(init::logbase, QStringLiteral("delete from curlist"));
@@ -162,43 +160,56 @@ protected:
                 child->write("go\n");
                 EXPECT_TRUE(child->waitForBytesWritten(10000));
             }
-            QString winner;
-            QString loser;
+            QMap<QString, QStringList> said;
             for (std::size_t n = 0; n < children.size(); ++n) {
                 while (!children[n]->canReadLine()) {
                     if (!children[n]->waitForReadyRead(60000)) {
                         ADD_FAILURE() << "desk " << desks[n].name.toStdString() << " did not end its round";
-                        return won;
+                        return;
                     }
                 }
                 EXPECT_EQ(children[n]->readLine(), "done\n");
-                // What the desk said this round, besides its pending rows.
-                const QStringList said = reportOf(desks[n])
-                                             .mid(seen.value(desks[n].name))
-                                             .filter(QRegularExpression(QStringLiteral("^(?!pending )")));
+                said[desks[n].name] = reportOf(desks[n])
+                                          .mid(seen.value(desks[n].name))
+                                          .filter(QRegularExpression(QStringLiteral("^(?!pending )")));
                 seen[desks[n].name] = reportOf(desks[n]).size();
-                if (said.size() != 1) {
-                    ADD_FAILURE() << said.join(u'|').toStdString();
-                    return won;
-                }
-                if (said.first() == written) {
-                    EXPECT_TRUE(winner.isEmpty()) << "both desks booked it";
-                    winner = desks[n].name;
-                } else {
-                    loser = said.first();
-                }
             }
-            if (winner.isEmpty()) {
-                ADD_FAILURE() << "neither desk booked it: " << loser.toStdString();
-                return won;
-            }
-            ++won[winner];
-            check(winner, loser);
+            if (!check(said)) return;
         }
         for (std::size_t n = 0; n < children.size(); ++n) {
             EXPECT_TRUE(children[n]->waitForFinished(60000));
             EXPECT_EQ(children[n]->exitCode(), 0) << children[n]->readAllStandardError().toStdString();
         }
+    }
+
+    // Rounds in which desks A and B each make one booking of `mode` at the same moment: one desk
+    // says `written`, and `check` gets that desk and what the other said. How often each desk won.
+    QMap<QString, int> raceRounds(const QString& mode, QStringView written, const std::function<void()>& prepare,
+                                  const std::function<void(const QString& winner, const QString& loser)>& check) {
+        QMap<QString, int> won;
+        sameMomentRounds(mode, 40, prepare, [&](const QMap<QString, QStringList>& said) {
+            QString winner;
+            QString loser;
+            for (auto desk = said.cbegin(); desk != said.cend(); ++desk) {
+                if (desk.value().size() != 1) {
+                    ADD_FAILURE() << desk.value().join(u'|').toStdString();
+                    return false;
+                }
+                if (desk.value().first() == written) {
+                    EXPECT_TRUE(winner.isEmpty()) << "both desks booked it";
+                    winner = desk.key();
+                } else {
+                    loser = desk.value().first();
+                }
+            }
+            if (winner.isEmpty()) {
+                ADD_FAILURE() << "neither desk booked it: " << loser.toStdString();
+                return false;
+            }
+            ++won[winner];
+            check(winner, loser);
+            return true;
+        });
         return won;
     }
 
@@ -456,6 +467,53 @@ TEST_P(TwoDesksTest, TwoTillsReturningOneLoanAtOnceBringBackNoMoreThanItHolds) {
         EXPECT_EQ(logOf(QStringLiteral("R4")), QStringList{QStringLiteral("IN 2 UC")});
         EXPECT_EQ(loansOf(QStringLiteral("R4")), QStringList{QStringLiteral("UC 1")});
         EXPECT_EQ(itemColumn(QStringLiteral("R4"), QStringLiteral("itemfield29")), QStringLiteral("9"));
+    });
+}
+
+// The reader windows of two desks book in a batch of two lines of R5 without a user at the same
+// moment, with Book Multiples ticked: each round UH holds 2 of R5 and UK 1, and its status says it
+// is in (another customer's return came last). Each unit comes back once, in its holder's name,
+// whichever loan each desk took first; the fourth line is refused naming what its desk had taken
+// from that loan, and the item is in with nobody holding it.
+TEST_P(TwoDesksTest, TwoReaderBatchesTakingBackOneItemsLoansAtOnceBringEachUnitBackOnce) {
+    addDeskUser(QStringLiteral("H"));
+    addDeskUser(QStringLiteral("K"));
+    addItem(QStringLiteral("R5"), QStringLiteral("IN"), QStringLiteral("4"));
+    const auto prepare = [] {
+        execute(init::logbase, QStringLiteral("insert into curlist (itemid, userid, username, units) values ('R5', "
+                                              "'UH', 'Desk H Holder', 2), ('R5', 'UK', 'Desk K Holder', 1)"));
+        execute(init::itemsbase,
+                QStringLiteral("update items set itemfield7 = 'IN', itemfield12 = '', itemfield29 = '4'"));
+    };
+    const QRegularExpression pastTheLoan(QStringLiteral("^Desk [HK] Holder holds only 1 of R5, not 2\\.$"));
+    sameMomentRounds(QStringLiteral("readerbatch"), 20, prepare, [&](const QMap<QString, QStringList>& said) {
+        int booked = 0;
+        QStringList refused;
+        for (const QStringList& lines : said) {
+            for (const QString& line : lines) {
+                if (line.startsWith(u"booked ")) {
+                    booked += line.section(u' ', 1).toInt();
+                } else if (line.startsWith(u"refused ")) {
+                    refused << line.section(u' ', 1);
+                } else {
+                    ADD_FAILURE() << line.toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(booked, 3);
+        EXPECT_EQ(refused.size(), 1) << refused.join(u'|').toStdString();
+        EXPECT_TRUE(pastTheLoan.match(refused.value(0)).hasMatch()) << refused.value(0).toStdString();
+        QStringList back;
+        for (const QStringList& row :
+             rows(init::logbase, QStringLiteral("select userid, username, units from log where status = 'IN'"))) {
+            back << row.join(u'|');
+        }
+        back.sort();
+        EXPECT_EQ(back, (QStringList{u"UH|Desk H Holder|1"_s, u"UH|Desk H Holder|1"_s, u"UK|Desk K Holder|1"_s}));
+        EXPECT_TRUE(loansOf(QStringLiteral("R5")).isEmpty());
+        EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select itemfield7, itemfield12, itemfield29 from items")),
+                  (QList<QStringList>{{QStringLiteral("IN"), QString(), QStringLiteral("7")}}));
+        return !HasFailure();
     });
 }
 

@@ -107,12 +107,12 @@ TEST_F(BookingBatchTest, DocumentsWithoutTheirLayoutsSayWhichLayoutIsMissing) {
     scan(u"A1"_s);
     scan(u"****"_s);
     EXPECT_TRUE(printed.isEmpty());
-    // Each comes with the program: the message says how to have it back.
+    // Each comes with the program: the message says how to have it back, here, with no record of
+    // the layouts offered, by a start.
     QStringList told;
     for (const QString& layout : {u"Shipping Receipt"_s, u"Invoice"_s, u"Address Label"_s}) {
-        told << u"The layout \"%1\" could not be read\nNo such file or directory\n\"%1\" comes with Ambrel: to have "
-                u"it back, take the line that ends with \"%1\" out of %2 and start Ambrel again."_s.arg(
-                    layout, QDir::toNativeSeparators(path(u"Preferences/AMlayouts.prf"_s)));
+        told << u"The layout \"%1\" could not be read\nNo such file or directory\n\"%1\" comes with Ambrel: start "
+                u"Ambrel again to have it back."_s.arg(layout);
     }
     EXPECT_EQ(responder_.messages(), told);
     EXPECT_EQ(logOf(u"A1"_s), QStringList{u"OUT U1 1"_s});

@@ -19,6 +19,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace ambrel::ui {
 namespace {
 
@@ -96,11 +98,22 @@ TEST_F(BookingListsTest, HeldItemsAndItemsAtALocationReplaceTheRowsBefore) {
     EXPECT_EQ(held[1].value(2), u"X2");
     EXPECT_EQ(held[1].value(5), QString());
 
+    // X3 was moved to L1, away and back, and never booked: its row has the date and time of its
+    // last move there. X5, booked since its move, keeps its booking's.
+    addItem(u"X5"_s, {{1, u"Fan"_s}, {7, u"IN"_s}, {10, u"02/12/2026"_s}, {11, u"08:15"_s}, {35, u"L1"_s}});
+    execute(init::logbase,
+            u"insert into loclist (date, time, seconds, itemid, locid, username) values "
+            u"('01/11/2026', '10:00', '3837000000', 'X3', 'L1', 'Store,North'), "
+            u"('05/11/2026', '11:30', '3837400000', 'X3', 'L2', 'Yard,'), "
+            u"('09/11/2026', '14:45', '3837700000', 'X3', 'L1', 'Store,North'), "
+            u"('01/12/2026', '07:00', '3840000000', 'X5', 'L1', 'Store,North')"_s);
     mainmod::getlocitems(window(), u"L1"_s);
-    const QList<QStringList> kept = listed(listBox(u"ListBox3"));
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(kept[0].value(2), u"X3");
+    QList<QStringList> kept = listed(listBox(u"ListBox3"));
+    std::sort(kept.begin(), kept.end(), [](const QStringList& a, const QStringList& b) { return a[2] < b[2]; });
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].mid(0, 3), (QStringList{u"09/11/2026"_s, u"14:45"_s, u"X3"_s}));
     EXPECT_TRUE(kept[0].value(3).endsWith(u"S/N:  123 ")) << kept[0].value(3).toStdString();
+    EXPECT_EQ(kept[1].mid(0, 3), (QStringList{u"02/12/2026"_s, u"08:15"_s, u"X5"_s}));
 
     // No item: one row of blanks, so that nothing opens from it.
     mainmod::getlocitems(window(), u"L2"_s);

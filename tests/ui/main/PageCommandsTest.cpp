@@ -105,6 +105,46 @@ TEST_F(PageCommandsTest, EachCommandShowsItsPageUnderItsTitle) {
     EXPECT_EQ(control("StaticText22").text(), u"Labels>Shelf"_s);
 }
 
+// The banner of the booking page's own titles: booking in and out with the due-back row; the Book
+// In page, whose row the command hides, tells how to book in; a page that hides the row for no
+// action of its own tells of location moves.
+TEST_F(PageCommandsTest, TheBookingPagesBannerTellsTheUseOfItsTitle) {
+    MainWindow& w = window();
+    const QStringList booking = {u"Type Or Scan The Numbers"_s, u"From The Item And User"_s,
+                                 u"Into The Boxes To The Left"_s, u"To Look Up Details In Database"_s,
+                                 u"Press = After The ID Number"_s};
+    const QStringList dueBack = {u"To Alter The Return Date"_s, u"Tab To The Due Back Field"_s};
+    struct Case {
+        int command;
+        bool dueShown;  // before the command
+        QStringList lines;
+        QList<int> baselines;
+    };
+    const Case cases[] = {
+        {0, true, QStringList{u"To Book Items In Or Out"_s} + booking + dueBack, {20, 36, 52, 68, 100, 116, 132, 148}},
+        {61, true, QStringList{u"To Book Items In Or Out"_s} + booking + dueBack, {20, 36, 52, 68, 100, 116, 132, 148}},
+        {60, true, QStringList{u"To Book Items In"_s} + booking, {20, 36, 52, 68, 100, 116}},
+        {0,
+         false,
+         {u"To Change An Items Location"_s, u"Type Or Scan The Numbers"_s, u"From The Location And Item"_s,
+          u"Into The Boxes To The Left"_s},
+         {60, 76, 92, 108}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.command);
+        control("due").setVisible(row.dueShown);
+        w.dobuttons(row.command);
+        QStringList lines;
+        QList<int> baselines;
+        for (const bookingpage::BannerLine& line : bookingpage::instructionLines(title(), control("due").visible())) {
+            lines << line.text;
+            baselines << line.baseline;
+        }
+        EXPECT_EQ(lines, row.lines);
+        EXPECT_EQ(baselines, row.baselines);
+    }
+}
+
 TEST_F(PageCommandsTest, TheBookingPageInTheProcessModesAndForItsSpecialActions) {
     MainWindow& w = window();
     for (const int mode : {9, 10}) {

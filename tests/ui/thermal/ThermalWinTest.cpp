@@ -374,11 +374,8 @@ TEST_F(ThermalWinTest, TheOptionsOpenAndCloseAndAreLookedAt) {
     click(arrow, 5, 5);
     EXPECT_EQ(shown.contentSize().height(), ThermalWin::kExpandedHeight);
     list("port").setText(u"AmbrelLabels"_qs);
-    // Every caption and every row of the lists it shows can be read whole (but for the queues that
-    // the print tests beside this one make for a moment on the same print server).
-    QStringList cut = textsThatDoNotFit(shownControls(shown));
-    cut.removeIf([](const QString& text) { return text.startsWith(u"port: AmbrelThermal"_qs); });
-    EXPECT_EQ(cut, QStringList());
+    // Every caption and every row of the lists it shows can be read whole.
+    EXPECT_EQ(textsThatDoNotFit(shownControls(shown)), QStringList());
     list("type").setText(u"Thermal Transfer"_qs);
     list("DMsens").setText(u"Continuous paper"_qs);
     ASSERT_TRUE(platform::grabToPng(shown, picture("thermal-window-options.png")).ok());

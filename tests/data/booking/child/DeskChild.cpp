@@ -2,7 +2,8 @@
 // booking step as the booking page does. Each line of its report tells what became of one booking;
 // the parent compares the reports of all desks with the records they leave.
 //
-//   booking_desk_child <desk> <report file> <race|numbers|stock|count|kit|reserve|takeback|return|start> <rounds>
+//   booking_desk_child <desk> <report file>
+//   <race|numbers|stock|count|kit|reserve|takeback|return|readerbatch|start> <rounds>
 //   <setting=value>...
 //
 // The settings name the back end and the databases: backend (Embedded, MySql, Odbc), datalocation,
@@ -34,6 +35,10 @@
 //   in the report. Report lines: "IN R3 written", "refused <message>", "failed <message>".
 // return: rounds as takeback's: the desk books in a till's goods-in line of 2 units of item R4 from
 //   the customer UC. Report lines: "IN R4 written", "refused <message>", "failed <message>".
+// readerbatch: rounds as takeback's: the desk runs a reader window's book-in batch of two lines of
+//   item R5 without a user, with Book Multiples ticked, taking it from the first holder asked.
+//   Report lines: "booked <lines booked>", "refused <message>" for each line refused, "failed
+//   <message>".
 // start: the program's start on its application folder (AMBREL_HOME): interrupted bookings and
 //   changes completed, the writes that it promised to look up looked up, its settled marks
 //   removed; then, with the setting file=<path>, that count file added (a file counted to its end
@@ -63,6 +68,7 @@
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "pos/SaleFinish.h"
+#include "stock/BatchRun.h"
 #include "stock/Components.h"
 #include "stock/FileRun.h"
 #include "stock/StockCounts.h"
@@ -415,6 +421,20 @@ void giveBack(int rounds) {
     });
 }
 
+void readerBatch(int rounds) {
+    init::prefsdictionary.setValue(QStringLiteral("batchmode"), true);
+    stock::BatchSteps steps{.decisions = {.takeFromHolder = [](const platform::Question&) { return true; },
+                                          .whoseLoan = [](const platform::Question&) { return true; }}};
+    goRounds(rounds, [&] {
+        const stock::BatchReport batch =
+            stock::runBatchBooking({QStringLiteral("R5"), QStringLiteral("R5")},
+                                   {.bookOut = false, .firstUser = QStringLiteral("0000")}, steps);
+        if (batch.stopped()) tell(QStringLiteral("failed ") + batch.failure.reason());
+        tell(QStringLiteral("booked %1").arg(batch.booked));
+        for (const stock::BatchRefusal& refusal : batch.refusals) tell(QStringLiteral("refused ") + refusal.text);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -467,6 +487,8 @@ int main(int argc, char** argv) {
         takeBack(desk, rounds);
     } else if (mode == u"return") {
         giveBack(rounds);
+    } else if (mode == u"readerbatch") {
+        readerBatch(rounds);
     } else if (mode == u"lose") {
         lose(desk);
     } else if (mode == u"start") {
