@@ -8,6 +8,7 @@
 #include "data/Gateway.h"
 #include "data/booking/AnotherDesk.h"
 #include "data/booking/BookingTest.h"
+#include "data/booking/RunWords.h"
 #include "data/records/RecordPictures.h"
 #include "details/ItemLookup.h"
 #include "details/LookupClient.h"
@@ -298,6 +299,7 @@ TEST_P(StockTest, AStockWriteRolledBackToBreakADeadlockIsWrittenAgainOnce) {
     }
 }
 
+// A count stopped by the operator keeps what it wrote; the same file run again writes the rest.
 TEST_P(StockTest, CountsStopWhenTheOperatorHoldsControl) {
     QByteArray lines;
     for (int i = 0; i < 120; ++i) lines += "C" + QByteArray::number(1000 + i) + ",2\r";
@@ -313,6 +315,17 @@ TEST_P(StockTest, CountsStopWhenTheOperatorHoldsControl) {
     EXPECT_EQ(units(u"C1060"_s), u"<no item>"_s);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first(), u"Quantity Updating In Progress...\rNow importing item 50"_s);
+
+    // The same file again: the run that was stopped is taken up, and only what it did not write is
+    // counted.
+    hooks_.cancelRequested = {};
+    const auto again = stock::applyCounts(platform::appPath(u"c.txt"_s), stock::CountDirection::Add, hooks_);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again.status().messages(),
+              QStringList{ambrel::testing::takenUpWords(u"c.txt"_s, folder_.path(), now_, 60)});
+    EXPECT_EQ(units(u"C1059"_s), u"2"_s);
+    EXPECT_EQ(units(u"C1060"_s), u"2"_s);
+    EXPECT_EQ(units(u"C1119"_s), u"2"_s);
 }
 
 TEST_P(StockTest, ComponentsAreLinkedCheckedAndCounted) {
