@@ -4,6 +4,7 @@
 // version does not know (a later version's) stays in the file as it was.
 #include "FuzzSupport.h"
 
+#include "data/booking/PendingItems.h"
 #include "data/booking/UnsettledWrites.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <tuple>
 
 using namespace ambrel;
 
@@ -75,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const QStringList known{QStringLiteral("booking"), QStringLiteral("reservation"), QStringLiteral("move"),
                             QStringLiteral("balance"), QStringLiteral("stock"),       QStringLiteral("link"),
-                            QStringLiteral("record")};
+                            QStringLiteral("record"),  QStringLiteral("stockrun")};
     QFile rewritten(datastore::UnsettledWrites::path());
     const QJsonArray now = rewritten.open(QIODevice::ReadOnly)
                                ? QJsonDocument::fromJson(rewritten.readAll()).object().value(u"writes").toArray()
@@ -87,5 +90,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         fuzzing::check(now.contains(entry), "a later version's entry stays as it was", kind.toString());
     }
+
+    // What a start tells of the writes kept for databases not in use leaves no more of them than
+    // are kept, and takes none of those in use away.
+    const QString inForce = datastore::PendingItems::databasesInForce();
+    const auto inUse = [&](const QList<datastore::KeptWrite>& writes) {
+        QStringList out;
+        for (const datastore::KeptWrite& kept : writes) {
+            if (kept.foundWritten || kept.write.databases == inForce) out << tokens({kept});
+        }
+        return out;
+    };
+    std::ignore = datastore::UnsettledWrites::keptForOtherDatabases(inForce);
+    const platform::Result<QList<datastore::KeptWrite>> told = datastore::UnsettledWrites::read();
+    fuzzing::check(told.ok(), "what is told is read again");
+    if (!told) return 0;
+    qsizetype elsewhere = 0;
+    for (const datastore::KeptWrite& kept : *told)
+        elsewhere += kept.foundWritten || kept.write.databases == inForce ? 0 : 1;
+    fuzzing::check(elsewhere <= datastore::UnsettledWrites::kElsewhereKept, "no more are kept for other databases");
+    fuzzing::check(inUse(*told) == inUse(*third), "those of the databases in use stay");
     return 0;
 }

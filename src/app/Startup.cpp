@@ -24,7 +24,6 @@
 #include "prefs/ConnectionFile.h"
 #include "prefs/PrefsFolder.h"
 #include "prefs/SettingsFile.h"
-#include "stock/MarkedWrites.h"
 #include "ui/common/started.h"
 #include "ui/dbconnect/Dbaseconnect.h"
 #include "ui/main/MainServices.h"
@@ -131,7 +130,6 @@ void startup(int fromconnect) {
         // What this desk promised to look up when an answer was lost, before it last stopped.
         platform::tell(datastore::settleRememberedWrites());
         datastore::removeSettledWriteMarks();
-        stock::removeSettledMarks();
         mainmod::catchUpTransactionNumber();
     }
 

@@ -13,7 +13,7 @@
 #include "platform/AtomicWriter.h"
 #include "platform/Dates.h"
 #include "platform/Text.h"
-#include "stock/MarkedWrites.h"
+#include "stock/FileRun.h"
 
 #include <QFileInfo>
 
@@ -114,8 +114,9 @@ struct Link {
 
 class KitCheck {
 public:
-    KitCheck(CheckKind kind, const RunHooks& hooks, MarkedWrites& writes)
-        : kind_(kind), hooks_(hooks), writes_(writes) {}
+    // `writes` takes the missing parts from stock (the counted check); `items` looks the masters up.
+    KitCheck(CheckKind kind, const RunHooks& hooks, FileRun* writes, std::function<platform::Database*()> items)
+        : kind_(kind), hooks_(hooks), writes_(writes), items_(std::move(items)) {}
 
     // Walks the records group by group; false when the operator stopped the check.
     bool run(const QList<ScanRecord>& records) {
@@ -163,7 +164,7 @@ private:
         ++groups_;
         missing_ = 0;
         const bool counted = kind_ == CheckKind::Counted;
-        if (platform::Database* items = writes_.items(); items == nullptr || !itemRow(*items, master)) {
+        if (platform::Database* items = items_(); items == nullptr || !itemRow(*items, master)) {
             line(counted ? QStringList{master, {}, QStringLiteral("0"), QStringLiteral("Master Missing")}
                          : QStringList{master, {}, QStringLiteral("Master Missing")});
             for (const QString& id : scanned) {
@@ -251,15 +252,17 @@ private:
             QStringLiteral("The stock change of ") + id + QStringLiteral(" for the part missing from ") + master;
         // Its place in the file: the group, and the part missing there.
         const QString key = QStringLiteral("kit\n%1\n%2").arg(groups_).arg(++missing_);
-        if (writes_.writtenBefore(key, what)) return;
+        // Not when the file was checked to its end before and is not to take its parts again.
+        if (writes_ == nullptr || !writes_->writes() || writes_->writtenBefore(key)) return;
         const WriteOutcome done =
-            writes_.write([&](platform::Database& items) { return addUnits(items, id, -1); }, what, key, id);
+            writes_->write([&](platform::Database& items) { return addUnits(items, id, -1); }, what, key, id);
         if (done.result == WriteOutcome::Result::Failed) failures.append(done.failure);
     }
 
     CheckKind kind_;
     const RunHooks& hooks_;
-    MarkedWrites& writes_;
+    FileRun* writes_;
+    std::function<platform::Database*()> items_;
     int shown_ = 0;
     int batch_ = 0;
     int groups_ = 0;   // the groups of the file so far
@@ -276,14 +279,22 @@ platform::Result<CheckReport> checkComponents(const QString& path, CheckKind kin
     if (!records) return records.status();
     CheckReport report;
     Status notes = Status::success();
-    {
-        MarkedWrites writes(path);
+    if (kind == CheckKind::Counted) {
+        FileRun writes(path, FileKind::KitCheck, hooks.runAgain);
         if (writes.items() == nullptr) return writes.openFailure();
-        KitCheck check(kind, hooks, writes);
+        KitCheck check(kind, hooks, &writes, [&writes] { return writes.items(); });
         report.cancelled = !check.run(*records);
+        writes.end(report.cancelled);
         report.lines = check.lines;
         report.failures = check.failures;
         notes = writes.notes();
+    } else {
+        // Writes nothing: no run of it is kept.
+        OpenDatabase items(init::itemsbase);
+        if (!items) return items.status();
+        KitCheck check(kind, hooks, nullptr, [&items] { return items ? items.get() : nullptr; });
+        report.cancelled = !check.run(*records);
+        report.lines = check.lines;
     }
     if (!report.lines.isEmpty()) {
         const QString file = platform::appPath(kComponentResults);

@@ -70,8 +70,6 @@ platform::Result<std::optional<double>> heldUnits(platform::Database& db, const 
 }
 
 platform::Status addUnits(platform::Database& db, const QString& id, double delta) {
-    // Begun as a writer, so that the embedded file is held from the read on.
-    if (!db.writeTransaction()) return platform::Status::failure(db.errorMessage());
     const auto current = heldUnits(db, id);
     if (!current || !*current) return current.status();
     return databaseutils::datasqlexecute(

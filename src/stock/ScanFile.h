@@ -35,6 +35,8 @@ struct RunHooks {
     std::function<void()> pumpEvents;
     // Whether the operator stops the run (the Control key held), asked after every record or group.
     std::function<bool()> cancelRequested;
+    // Whether a file that was run to its end before (FileRun.h) is run again; without it, it is not.
+    platform::Decide runAgain;
 };
 
 // A field of a result file: quoted, with quotes doubled, when it holds a comma, a quote or a line
@@ -50,8 +52,8 @@ QString unitsText(double units);
 // item; the back end's words when the read was refused.
 platform::Result<std::optional<double>> heldUnits(platform::Database& db, const QString& id);
 
-// Adds `delta` to the units in stock of the item (read as a number) in a write transaction begun
-// here and left for the caller to end; nothing changes when there is no such item.
+// Adds `delta` to the units in stock of the item (read as a number), within the caller's write
+// transaction; nothing changes when there is no such item.
 platform::Status addUnits(platform::Database& db, const QString& id, double delta);
 
 }  // namespace ambrel::stock

@@ -8,7 +8,7 @@
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
-#include "stock/MarkedWrites.h"
+#include "stock/FileRun.h"
 
 #include <QFileInfo>
 
@@ -84,15 +84,13 @@ QList<CountEntry> countEntries(const QList<ScanRecord>& records, int* skippedPai
 
 namespace {
 
-// One entry's statements, in a transaction begun on `db` and left for its commit. `inserts` tells
+// One entry's statements, within the write transaction of its run (FileRun::write). `inserts` tells
 // whether they make a new item.
 platform::Status applyEntry(platform::Database& db, const CountEntry& entry, CountDirection direction, bool* inserts) {
     const QDateTime moment = platform::now();
     const QString date = platform::shortDate(moment.date());
     const QString time = platform::shortTime(moment.time());
     const bool adding = direction == CountDirection::Add;
-    // Begun as a writer, so that the embedded file is held from the read on.
-    if (!db.writeTransaction()) return platform::Status::failure(db.errorMessage());
     const auto held = heldUnits(db, entry.id);
     // A read refused (another desk's lock that the wait gave up on, a deadlock) says nothing of
     // whether the item is on file: its own failure is the entry's.
@@ -143,15 +141,18 @@ platform::Result<CountReport> applyCounts(const QString& path, CountDirection di
     int pairs = 0;
     const QList<CountEntry> entries = countEntries(*records, &pairs);
 
-    MarkedWrites writes(path);
+    FileRun writes(path, direction == CountDirection::Add ? FileKind::CountsAdded : FileKind::CountsTaken,
+                   hooks.runAgain);
     if (writes.items() == nullptr) return writes.openFailure();
     CountReport report;
+    // Run to its end before, and not to be run again.
+    if (!writes.writes()) return platform::Result<CountReport>(std::move(report), writes.notes());
     int refresh = pairs;  // a "del" pair counts towards the refresh, not towards the count shown
     for (qsizetype place = 0; place < entries.size(); ++place) {
         const CountEntry& entry = entries.at(place);
         const QString what = countText(entry, direction);
         const QString key = countKey(place, direction);
-        if (!entry.id.isEmpty() && !writes.writtenBefore(key, what)) {
+        if (!entry.id.isEmpty() && !writes.writtenBefore(key)) {
             bool inserts = false;
             const WriteOutcome done = writes.write(
                 [&](platform::Database& db) {
@@ -180,6 +181,7 @@ platform::Result<CountReport> applyCounts(const QString& path, CountDirection di
             }
         }
     }
+    writes.end(report.cancelled);
     return platform::Result<CountReport>(std::move(report), writes.notes());
 }
 

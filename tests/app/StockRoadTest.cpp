@@ -1,11 +1,13 @@
 // The stock functions and the handheld batches as the operator reaches them in the program: the
 // reorder warning at start-up, the reader window's book-out and stock commands, the navigation
-// menu's count file and the booking page's component link, on the embedded databases.
+// menu's count file and the booking page's component link, on the embedded databases; a count file
+// or the reader's kit scans run again are asked about.
 #include "app/ShellFixture.h"
 
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/booking/RunWords.h"
 #include "platform/Application.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/Grab.h"
@@ -176,6 +178,16 @@ TEST_F(StockRoadTest, CountsAndComponentsFromTheMenusAndTheBookingPage) {
     EXPECT_EQ(column(init::itemsbase, u"select itemfield29 from items where itemfield0 = 'P1'"_s), QStringList{u"7"_s});
     EXPECT_EQ(column(init::itemsbase, u"select itemfield7 from items where itemfield0 = 'P9'"_s),
               QStringList{u"NEW"_s});
+    // The same file again: counted to its end before, it is counted again only when the operator
+    // says Yes.
+    responder_.clear();
+    responder_.choosePath(path(u"counts.txt"_s)).answerNo();
+    ui::MainServices::current().handhelds->updatecounts(mainWindow());
+    EXPECT_EQ(responder_.questions(),
+              QStringList{u"counts.txt was counted on 16/12/2026 at 10:00 by the desk "_s +
+                          ambrel::testing::deskWords(folder_.path()) +
+                          u", to its end: its counts were added to the stock then. Add them again?"_s});
+    EXPECT_EQ(column(init::itemsbase, u"select itemfield29 from items where itemfield0 = 'P1'"_s), QStringList{u"7"_s});
 
     // The booking page's "Set Item Component" links the part to the master.
     mainWindow().userid().setText(u"K1"_s);
@@ -197,6 +209,24 @@ TEST_F(StockRoadTest, CountsAndComponentsFromTheMenusAndTheBookingPage) {
     EXPECT_EQ(list.cell(0, 1), u"P1"_s);
     EXPECT_EQ(list.cell(0, 4), u"Missing"_s);
     EXPECT_EQ(mainWindow().control(u"countfiel")->text(), QString());
+
+    // The same scans checked again: the part is listed as missing, and taken from stock again only
+    // when the operator says Yes.
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "Yes" : "No");
+        responder_.clear();
+        responder_.answer(again ? platform::Answer::Yes : platform::Answer::No);
+        readerWindow(u"K1\rK1"_s).navmenu_Action(u"Find Missing Stock (Inventory)"_s);
+        EXPECT_EQ(responder_.questions(),
+                  QStringList{u"autoimport.txt was checked on 16/12/2026 at 10:00 by the desk "_s +
+                              ambrel::testing::deskWords(folder_.path()) +
+                              u", to its end: the parts missing then were taken from the stock. Take the missing "
+                              "parts from the stock again?"_s});
+        EXPECT_EQ(column(init::itemsbase, u"select itemfield29 from items where itemfield0 = 'P1'"_s),
+                  QStringList{again ? u"5"_s : u"6"_s});
+        ASSERT_GE(list.rowCount(), 1);
+        EXPECT_EQ(list.cell(0, 4), u"Missing"_s);
+    }
 }
 
 }  // namespace

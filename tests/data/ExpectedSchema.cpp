@@ -188,7 +188,22 @@ LiveSchema tablesOfRole(Backend backend, Role role) {
                 {QStringLiteral("pictures"), pictures(backend)},
                 {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()},
                 {QStringLiteral("stockmarks"), Columns(backend).listText(QStringLiteral("mark"), 40).lines()},
-                {QStringLiteral("changeditems"), Columns(backend).listText(QStringLiteral("token"), 40).lines()}};
+                {QStringLiteral("changeditems"), Columns(backend).listText(QStringLiteral("token"), 40).lines()},
+                // The runs of count and kit files, and the entries each wrote.
+                {QStringLiteral("stockruns"), Columns(backend)
+                                                  .listText(QStringLiteral("run"), 80)
+                                                  .listText(QStringLiteral("file"), 64)
+                                                  .add(QStringLiteral("name"), QStringLiteral("Text"))
+                                                  .listText(QStringLiteral("began"), 10)
+                                                  .add(QStringLiteral("desk"), QStringLiteral("Text"))
+                                                  .listText(QStringLiteral("ended"), 10)
+                                                  .lines()},
+                {QStringLiteral("stockentries"), Columns(backend)
+                                                     .listText(QStringLiteral("mark"), 40)
+                                                     .listText(QStringLiteral("run"), 80)
+                                                     .listText(QStringLiteral("place"), 40)
+                                                     .listText(QStringLiteral("outcome"), 1)
+                                                     .lines()}};
             // The substring index of the columns that the item search and the item list's search look
             // at, its notes of the rows changed since they went into it (with the values they had),
             // and its state (the columns it was made for, and how far its first filling has come). The
@@ -273,7 +288,12 @@ QStringList expectedIndexes(Backend backend, Role role) {
             // A booking's mark is there once.
             indexes = QStringList{QStringLiteral("bookeditems bookeditems_booking (booking) unique"),
                                   QStringLiteral("changeditems changeditems_token (token) unique"),
-                                  QStringLiteral("stockmarks stockmarks_mark (mark) unique")} +
+                                  QStringLiteral("stockmarks stockmarks_mark (mark) unique"),
+                                  // A run is there once, and so is each entry of it.
+                                  QStringLiteral("stockruns stockruns_run (run) unique"),
+                                  QStringLiteral("stockruns stockruns_file (file)"),
+                                  QStringLiteral("stockentries stockentries_mark (mark) unique"),
+                                  QStringLiteral("stockentries stockentries_place (run, place) unique")} +
                       sortKeyIndexes(backend, QStringLiteral("items"), 6);
             break;
         case Role::Users:

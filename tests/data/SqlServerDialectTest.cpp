@@ -134,6 +134,19 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWholeWithTheSqlServerTypes) {
          {probe(QStringLiteral("dispnumber")),
           QStringLiteral("create table dispnumber (prefix varchar(30), body varchar(30))"),
           QStringLiteral("create unique index dispnumber_prefix on dispnumber (prefix)")}},
+        // The runs of count and kit files, each once, and each entry of a run once.
+        {QStringLiteral("stockruns"),
+         {probe(QStringLiteral("stockruns")),
+          QStringLiteral("create table stockruns (run varchar(80), file varchar(64), name Text, began varchar(10), "
+                         "desk Text, ended varchar(10))"),
+          QStringLiteral("create unique index stockruns_run on stockruns (run)"),
+          QStringLiteral("create index stockruns_file on stockruns (file)")}},
+        {QStringLiteral("stockentries"),
+         {probe(QStringLiteral("stockentries")),
+          QStringLiteral("create table stockentries (mark varchar(40), run varchar(80), place varchar(40), outcome "
+                         "varchar(1))"),
+          QStringLiteral("create unique index stockentries_mark on stockentries (mark)"),
+          QStringLiteral("create unique index stockentries_place on stockentries (run, place)")}},
         {QStringLiteral("complist"),
          {probe(QStringLiteral("complist")),
           QStringLiteral("create table complist (date varchar(10), time varchar(10), seconds varchar(15), "

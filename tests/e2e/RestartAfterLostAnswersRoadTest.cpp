@@ -19,6 +19,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -72,8 +74,8 @@ protected:
 
     // The program started again; each message it shows at its start looked at, read and answered,
     // and the getting-started page closed. The main window's id, and the messages' texts as read.
-    std::pair<QString, QStringList> start(const QString& step) {
-        desktop_.start(program_, home_.path());
+    std::pair<QString, QStringList> start(const QString& step, const QString& home = {}) {
+        desktop_.start(program_, home.isEmpty() ? home_.path() : home);
         const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
         if (!main) {
             desktop_.screenshot(step + u"-no-main-window"_s);
@@ -106,15 +108,16 @@ protected:
         desktop_.keys({u"Return"_s});
         return desktop_.waitUntilGone(*message);
     }
-    // The same, and its text as read from the screen.
-    std::optional<QString> told(const QString& main, const QString& step, const QStringList& known = {}) {
+    // The same, and its text as read from the screen; `key` answers it.
+    std::optional<QString> told(const QString& main, const QString& step, const QStringList& known = {},
+                                const QString& key = u"Return"_s) {
         const std::optional<QString> message = waitForMessage(main, known);
         if (!message) return std::nullopt;
         desktop_.settle(*message);
         desktop_.screenshot(step);
         const QString text = desktop_.read(*message).simplified();
         desktop_.activate(*message);
-        desktop_.keys({u"Return"_s});
+        desktop_.keys({key});
         if (!desktop_.waitUntilGone(*message)) return std::nullopt;
         return text;
     }
@@ -146,6 +149,27 @@ protected:
         desktop_.type(u"****"_s);
         if (arm) arm();
         desktop_.keys({u"Return"_s});
+    }
+
+    // "Add Item Counts" (the navigation bar's Book In/Out menu, `downs` rows down) on the file,
+    // chosen in its dialog, the relay armed by `arm` once it is chosen. A run that `hangs` (its
+    // commit's answer held back) is not waited for.
+    void runCounts(const QString& main, int downs, const QString& counts, const std::function<void()>& arm = {},
+                   bool hangs = false) {
+        bookingMenu(main, downs);
+        const std::optional<QString> chooser = waitForAnother(main);
+        ASSERT_TRUE(chooser);
+        desktop_.type(counts);
+        if (arm) arm();
+        if (hangs) {
+            desktop_.xdotool({u"key"_s, u"Return"_s});
+            return;
+        }
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(desktop_.waitUntilGone(*chooser));
+    }
+    QString units(const QString& item) {
+        return rows(init::itemsbase, u"itemfield29"_s, u"items where itemfield0 = '%1'"_s.arg(item)).value(0);
     }
 
     ambrel::testing::MariaDb server_;
@@ -309,6 +333,134 @@ TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARest
     const auto [last, toldLast] = start(u"quiet-start"_s);
     ASSERT_FALSE(last.isEmpty());
     EXPECT_EQ(toldLast, QStringList());
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
+}
+
+}  // namespace
+
+namespace {
+
+// A count file run again at the count window ("Add Item Counts") of the real program through the
+// relay, each line counted once whoever runs it again, wherever, after whatever: a count whose lost
+// answer was found at once ran to its end and is asked about (No counts nothing); one whose promise
+// the desk could not keep (another held the file's lock), and one whose answer was outstanding when
+// the desk was killed (kill -9), are not counted again after a restart; one lost at this desk from a
+// shared path, run at a desk on another folder, is written once there, and this desk's start then
+// says it was written. Screenshots go to build/pictures/restart-runs-*.png.
+TEST_F(RestartAfterLostAnswersRoadTest, ACountFileRunAgainAfterALostAnswerAKillOrAtAnotherDeskCountsEachLineOnce) {
+    execute(init::itemsbase,
+            u"insert into items (itemfield0, itemfield1, itemfield7, itemfield29) values ('C1', 'Nails', 'IN', '5'), "
+            u"('C2', 'Bolts', 'IN', '5'), ('C3', 'Nuts', 'IN', '5'), ('C4', 'Pins', 'IN', '5')"_s);
+    const auto connection = ambrel::e2e::serverDatabasesAt(u"127.0.0.1:%1"_s.arg(relay_->port()));
+    ambrel::e2e::writeConnection(home_.path(), connection, server_);
+    const QString main = startPrepared();
+    ASSERT_FALSE(main.isEmpty());
+    // In the booking mode of a new installation, "Add Item Counts" is the third row.
+    constexpr int kCounts = 3;
+    QTemporaryDir shared;
+    const auto countFile = [](const QString& path, const QByteArray& bytes) {
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    };
+    // Names that the screen's reading does not mistake.
+    const QString nails = countFile(file(u"nails.txt"_s), "C1,4\n");
+    const QString bolts = countFile(file(u"bolts.txt"_s), "C2,4\n");
+    const QString nuts = countFile(QDir(shared.path()).filePath(u"nuts.txt"_s), "C3,4\n");
+    const QString pins = countFile(file(u"pins.txt"_s), "C4,4\n");
+
+    // Its answer lost after the server applied it, found at once: the run reached its end, and the
+    // same file again is asked about.
+    runCounts(main, kCounts, nails, [this] { relay_->dropAtCommit(1, Drop::AfterApplied); });
+    const std::optional<QString> written = told(main, u"runs-written-although"_s);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->contains(u"was written, although"_s)) << written->toStdString();
+    EXPECT_EQ(units(u"C1"_s), u"9"_s);
+    runCounts(main, kCounts, nails);
+    const std::optional<QString> asked = told(main, u"runs-asked"_s, {}, u"Escape"_s);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(asked->contains(u"nails.txt was counted on"_s) && asked->contains(u"Add them again?"_s))
+        << asked->toStdString();
+    EXPECT_TRUE(nothingMoreComes(main));
+    EXPECT_EQ(units(u"C1"_s), u"9"_s);
+
+    // Lost with the server away while another desk on the folder holds the promises' lock.
+    {
+        QLockFile other(file(u"unsettledwrites.json.lock"_s));
+        ASSERT_TRUE(other.tryLock(0));
+        runCounts(main, kCounts, bolts, [this] { relay_->dropAtCommit(1, Drop::AfterApplied, true); });
+        const std::optional<QString> unkept = told(main, u"runs-cannot-keep"_s);
+        ASSERT_TRUE(unkept);
+        EXPECT_TRUE(unkept->contains(u"cannot keep it"_s)) << unkept->toStdString();
+        ASSERT_TRUE(answer(main, u"runs-cannot-keep-file"_s));
+    }
+    relay_->refuseConnections(false);
+    EXPECT_EQ(units(u"C2"_s), u"9"_s);
+
+    // The desk killed while it waits for the answer of a commit that the server applied.
+    runCounts(
+        main, kCounts, pins, [this] { relay_->holdAtCommit(1, Drop::AfterApplied); }, true);
+    ASSERT_TRUE(ambrel::e2e::waitUntil([this] { return relay_->dropped(); }, 20000));
+    program_.kill();
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 10000));
+    EXPECT_EQ(units(u"C4"_s), u"9"_s);
+
+    // Started again, it has nothing to tell of either, and counts neither again.
+    const auto [again, toldAtRestart] = start(u"runs-restart"_s);
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_EQ(toldAtRestart, QStringList());
+    for (const auto& [counts, item] : {std::pair{bolts, u"C2"_s}, std::pair{pins, u"C4"_s}}) {
+        runCounts(again, kCounts, counts);
+        const std::optional<QString> notAgain = told(again, u"runs-not-again-"_s + item);
+        ASSERT_TRUE(notAgain);
+        EXPECT_TRUE(notAgain->contains(u"did not reach its end"_s)) << notAgain->toStdString();
+        EXPECT_EQ(units(item), u"9"_s);
+    }
+
+    // Lost with the server away, the file on a shared path: this desk promises to look it up.
+    runCounts(again, kCounts, nuts, [this] { relay_->dropAtCommit(1, Drop::AfterApplied, true); });
+    const std::optional<QString> lost = told(again, u"runs-may-or-may-not"_s);
+    ASSERT_TRUE(lost);
+    EXPECT_TRUE(lost->contains(u"may or may not"_s)) << lost->toStdString();
+    relay_->refuseConnections(false);
+    EXPECT_EQ(units(u"C3"_s), u"9"_s);
+    desktop_.activate(again);
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
+
+    // A desk on another application folder runs the file from the shared path: it writes nothing
+    // twice.
+    QTemporaryDir otherFolder;
+    ambrel::e2e::copyShippedFolders(otherFolder.path());
+    ambrel::e2e::writeConnection(otherFolder.path(), connection, server_);
+    const auto [otherMain, otherStart] = start(u"runs-other-desk"_s, otherFolder.path());
+    ASSERT_FALSE(otherMain.isEmpty());
+    EXPECT_EQ(otherStart.filter(u"written"_s), QStringList());
+    runCounts(otherMain, kCounts, nuts);
+    const std::optional<QString> takenUp = told(otherMain, u"runs-other-desk-taken-up"_s);
+    ASSERT_TRUE(takenUp);
+    EXPECT_TRUE(takenUp->contains(u"did not reach its end"_s) && takenUp->contains(u"not written again"_s))
+        << takenUp->toStdString();
+    EXPECT_EQ(units(u"C3"_s), u"9"_s);
+    desktop_.activate(otherMain);
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
+
+    // This desk again: its start tells the promise it kept truly, and the file, run to its end at
+    // the other desk, is asked about.
+    const auto [last, toldAtStart] = start(u"runs-last-start"_s);
+    ASSERT_FALSE(last.isEmpty());
+    ASSERT_EQ(toldAtStart.size(), 1) << toldAtStart.join(u'|').toStdString();
+    EXPECT_TRUE(toldAtStart.first().contains(u"C3"_s) && toldAtStart.first().contains(u"was written"_s))
+        << toldAtStart.first().toStdString();
+    runCounts(last, kCounts, nuts);
+    const std::optional<QString> askedAgain = told(last, u"runs-asked-other-desk"_s, {}, u"Escape"_s);
+    ASSERT_TRUE(askedAgain);
+    EXPECT_TRUE(askedAgain->contains(u"nuts.txt was counted on"_s)) << askedAgain->toStdString();
+    EXPECT_EQ(units(u"C3"_s), u"9"_s);
+    desktop_.activate(last);
     desktop_.keys({u"ctrl+q"_s});
     ASSERT_TRUE(ambrel::e2e::hasEnded(program_, 60000));
 }

@@ -8,6 +8,7 @@
 #include "data/Gateway.h"
 #include "data/booking/AnotherDesk.h"
 #include "data/booking/BookingTest.h"
+#include "data/booking/RunWords.h"
 #include "data/records/RecordPictures.h"
 #include "details/ItemLookup.h"
 #include "details/LookupClient.h"
@@ -185,9 +186,10 @@ TEST_P(StockTest, ACountRefusedByAnotherDesksLockSaysSo) {
     EXPECT_EQ(itemColumn(u"A1"_s, u"itemfield7"_s), u"IN"_s);
 }
 
-// Another desk on the database server that holds the whole table of the stock writes' marks with
-// rows of its own written, and once a stock write waits for it asks for the row that write holds:
-// the server breaks the deadlock by rolling back the write, which has written less.
+// Another desk on the database server that holds the item's row with rows of its own written in the
+// table of the runs' entries, and once a stock write waits for that row asks for every entry, the
+// write's own among them: the server breaks the deadlock by rolling back the write, which has
+// written less.
 class DeadlockingDesk {
 public:
     DeadlockingDesk(const QString& database, const QString& itemId) {
@@ -201,26 +203,30 @@ public:
                 };
                 QString failed = db.open() ? run(u"start transaction"_s) : db.lastError().text();
                 for (int n = 0; n < 20 && failed.isEmpty(); ++n) {
-                    failed = run(u"insert into stockmarks (mark) values ('other desk %1')"_s.arg(n));
+                    failed =
+                        run(u"insert into stockentries (mark, run, place) values ('other desk %1', 'other', "
+                            "'%1')"_s.arg(n));
                 }
-                if (failed.isEmpty()) failed = run(u"select mark from stockmarks for update"_s);
+                if (failed.isEmpty()) {
+                    query.prepare(u"select * from items where itemfield0 = ? for update"_s);
+                    query.addBindValue(itemId);
+                    if (!query.exec()) failed = query.lastError().text();
+                }
                 held.set_value(failed);
                 if (failed.isEmpty()) {
-                    // Until the write waits for this desk's marks.
+                    // Until the write, its entry written, waits for the item's row.
                     const QString waiting =
                         u"select count(*) from information_schema.processlist where db = database() and info like "
-                        "'insert into stockmarks%'"_s;
+                        "'select itemfield29 from items%'"_s;
                     bool waits = false;
                     for (int tries = 0; tries < 200 && !waits; ++tries) {
                         waits = query.exec(waiting) && query.next() && query.value(0).toInt() > 0;
                         if (!waits) QThread::msleep(50);
                     }
-                    failed = waits ? QString() : u"the write never waited for the marks"_s;
+                    failed = waits ? QString() : u"the write never waited for the item"_s;
                 }
-                if (failed.isEmpty()) {
-                    query.prepare(u"select * from items where itemfield0 = ? for update"_s);
-                    query.addBindValue(itemId);
-                    if (!query.exec()) failed = u"this desk was rolled back: "_s + query.lastError().text();
+                if (failed.isEmpty() && !query.exec(u"select mark from stockentries for update"_s)) {
+                    failed = u"this desk was rolled back: "_s + query.lastError().text();
                 }
                 query.exec(u"rollback"_s);
                 query = QSqlQuery();
@@ -293,6 +299,7 @@ TEST_P(StockTest, AStockWriteRolledBackToBreakADeadlockIsWrittenAgainOnce) {
     }
 }
 
+// A count stopped by the operator keeps what it wrote; the same file run again writes the rest.
 TEST_P(StockTest, CountsStopWhenTheOperatorHoldsControl) {
     QByteArray lines;
     for (int i = 0; i < 120; ++i) lines += "C" + QByteArray::number(1000 + i) + ",2\r";
@@ -308,6 +315,17 @@ TEST_P(StockTest, CountsStopWhenTheOperatorHoldsControl) {
     EXPECT_EQ(units(u"C1060"_s), u"<no item>"_s);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first(), u"Quantity Updating In Progress...\rNow importing item 50"_s);
+
+    // The same file again: the run that was stopped is taken up, and only what it did not write is
+    // counted.
+    hooks_.cancelRequested = {};
+    const auto again = stock::applyCounts(platform::appPath(u"c.txt"_s), stock::CountDirection::Add, hooks_);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again.status().messages(),
+              QStringList{ambrel::testing::takenUpWords(u"c.txt"_s, folder_.path(), now_, 60)});
+    EXPECT_EQ(units(u"C1059"_s), u"2"_s);
+    EXPECT_EQ(units(u"C1060"_s), u"2"_s);
+    EXPECT_EQ(units(u"C1119"_s), u"2"_s);
 }
 
 TEST_P(StockTest, ComponentsAreLinkedCheckedAndCounted) {

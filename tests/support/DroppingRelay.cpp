@@ -79,7 +79,14 @@ void DroppingRelay::dropAtCommit(int nth, Drop drop, bool serverAway) {
     dropsAfter_ = 0;
     drop_ = drop;
     awayAfterDrop_ = serverAway;
+    holding_ = false;
     dropped_ = false;
+}
+
+void DroppingRelay::holdAtCommit(int nth, Drop drop) {
+    dropAtCommit(nth, drop);
+    std::lock_guard lock(armed_);
+    holding_ = true;
 }
 
 void DroppingRelay::dropEachCommit(int count, Drop drop) {
@@ -110,7 +117,7 @@ void DroppingRelay::accept() {
     }
 }
 
-std::optional<DroppingRelay::Drop> DroppingRelay::dropsHere(const char* payload, int length) {
+std::optional<std::pair<DroppingRelay::Drop, bool>> DroppingRelay::dropsHere(const char* payload, int length) {
     // COM_QUERY (3) whose text is COMMIT.
     if (length < 1 || payload[0] != 3) return std::nullopt;
     if (QByteArray(payload + 1, length - 1).trimmed().toUpper() != "COMMIT") return std::nullopt;
@@ -121,11 +128,11 @@ std::optional<DroppingRelay::Drop> DroppingRelay::dropsHere(const char* payload,
         commitsLeft_ = 1;
     }
     if (awayAfterDrop_) refusing_ = true;
-    return drop_;
+    return std::pair(drop_, holding_);
 }
 
 void DroppingRelay::relay(int client) {
-    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(serverPort_));
@@ -161,13 +168,24 @@ void DroppingRelay::relay(int client) {
         while (open && fromClient.size() >= 4) {
             const int length = payloadLength(fromClient.constData());
             if (fromClient.size() < 4 + length) break;
-            if (const std::optional<Drop> drop = dropsHere(fromClient.constData() + 4, length)) {
-                if (*drop == Drop::AfterApplied && sendAll(server, fromClient.constData(), 4 + length)) {
+            if (const std::optional<std::pair<Drop, bool>> drop = dropsHere(fromClient.constData() + 4, length)) {
+                if (drop->first == Drop::AfterApplied && sendAll(server, fromClient.constData(), 4 + length)) {
                     // The server's answer, read and never passed on.
                     char header[4];
                     if (readExactly(server, header, 4)) {
                         QByteArray answer(payloadLength(header), Qt::Uninitialized);
                         std::ignore = readExactly(server, answer.data(), static_cast<int>(answer.size()));
+                    }
+                }
+                if (drop->second) {
+                    // The server's side ends (what it did not commit is rolled back); the program's
+                    // waits on, unanswered, until it closes.
+                    ::close(server);
+                    server = -1;
+                    dropped_ = true;
+                    while (!stopping_ && generation_ == born) {
+                        pollfd wait{.fd = client, .events = POLLIN, .revents = 0};
+                        if (::poll(&wait, 1, 100) > 0 && ::recv(client, buffer, sizeof buffer, 0) <= 0) break;
                     }
                 }
                 dropped_ = true;
@@ -178,7 +196,7 @@ void DroppingRelay::relay(int client) {
             fromClient.remove(0, 4 + length);
         }
     }
-    ::close(server);
+    if (server >= 0) ::close(server);
     ::close(client);
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ambrel::testing {
@@ -34,6 +35,9 @@ public:
     void dropAtCommit(int nth, Drop drop, bool serverAway = false);
     // Each of the next `count` commits on any connection is dropped so.
     void dropEachCommit(int count, Drop drop);
+    // The n-th commit from now on is dropped so, but the program's connection is held open without
+    // an answer until the program closes it, as by a desk that is killed while it waits.
+    void holdAtCommit(int nth, Drop drop);
     // New connections are closed at once, as by a server that is not back yet.
     void refuseConnections(bool refuse) { refusing_ = refuse; }
     // Every connection open now is closed, as by a server that stopped and came back; it returns
@@ -45,8 +49,9 @@ public:
 private:
     void accept();
     void relay(int client);
-    // How the packet is dropped when it is the armed commit; nothing otherwise.
-    std::optional<Drop> dropsHere(const char* payload, int length);
+    // How the packet is dropped when it is the armed commit (and whether its connection is then held
+    // open); nothing otherwise.
+    std::optional<std::pair<Drop, bool>> dropsHere(const char* payload, int length);
 
     QString serverHost_;
     int serverPort_ = 0;
@@ -61,6 +66,7 @@ private:
     int dropsAfter_ = 0;  // commits dropped after the one commitsLeft_ counts down to
     Drop drop_ = Drop::AfterApplied;
     bool awayAfterDrop_ = false;
+    bool holding_ = false;
     std::thread acceptor_;
     std::mutex relaysMutex_;
     std::vector<std::thread> relays_;

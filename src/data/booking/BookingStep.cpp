@@ -458,7 +458,7 @@ private:
         if (found != LostAnswerFound::NotWritten && booking_.sharesNumber) number_.hold();
         BookingOutcome told = failed(platform::Code::Failed, found ? text : platform::withCause(text, work_.cause()));
         told.status.note(kept);
-        told.logged = found == LostAnswerFound::InLogOnly;
+        told.logged = found == LostAnswerFound::InLogOnly || found == LostAnswerFound::RecordNotShown;
         if (!found) told.unknown = lost;
         return {.outcome = told};
     }

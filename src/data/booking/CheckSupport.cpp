@@ -100,7 +100,7 @@ BookingOutcome bookingOnce(const BookingRequest& request, Direction direction,
         told.note(lookedUpWriteText(booking, true));
         return {.result = BookingResult::Written, .status = told, .transactionNumber = retried->number, .before = told};
     }
-    if (found == LostAnswerFound::NotShown) {
+    if (found == LostAnswerFound::NotShown || found == LostAnswerFound::RecordNotShown) {
         // Never booked a second time on a guess: it counts as booked, and the operator is told what
         // to look at.
         return {.status = platform::Status::failure(lookedUpText(*retried, *found)).after(told), .logged = true};

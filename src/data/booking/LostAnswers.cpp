@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QUuid>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -21,9 +22,10 @@ using databaseutils::firstRow;
 
 const QString kAnswerLost = QStringLiteral("the connection to the database was lost before the database answered.");
 const QString kCheck = QStringLiteral("check the records against the log before trying it again.");
+const QString kNotCompleted = QStringLiteral("It is not completed on a guess: check the record against the log.");
 
-const std::array<WriteKindRow, 7>& kinds() {
-    static const std::array<WriteKindRow, 7> rows{{
+const std::array<WriteKindRow, 8>& kinds() {
+    static const std::array<WriteKindRow, 8> rows{{
         {.kind = WriteKind::Booking,
          .next = QStringLiteral("booking"),
          .queued = true,
@@ -56,6 +58,10 @@ const std::array<WriteKindRow, 7>& kinds() {
          .next = QStringLiteral("stock count or kit check"),
          .markDatabase = &init::itemsbase,
          .marks = QStringLiteral("stockmarks")},
+        {.kind = WriteKind::StockRun,
+         .next = QStringLiteral("stock count or kit check"),
+         .markDatabase = &init::itemsbase,
+         .marks = QStringLiteral("stockentries")},
         {.kind = WriteKind::Link,
          .next = QStringLiteral("link of a part"),
          .markDatabase = &init::logbase,
@@ -80,6 +86,7 @@ QString lookAtText(WriteKind kind) {
         case WriteKind::Balance:
             return QStringLiteral("the user's balance");
         case WriteKind::Stock:
+        case WriteKind::StockRun:
             return QStringLiteral("the item's units in stock");
         case WriteKind::Link:
             return QStringLiteral("the kit's parts");
@@ -147,8 +154,15 @@ std::optional<LostAnswerFound> lookUpLostWrite(Transactions& work, const LostWri
         const auto found = firstRow(work.selectForUpdate(
             *row.markDatabase, QStringLiteral("select mark from %1 where mark = ?").arg(row.marks), {mark}));
         if (!found) return std::nullopt;
-        if (!found->found) return LostAnswerFound::NotWritten;
-        if (row.recordDatabase == nullptr) return LostAnswerFound::Written;
+        if (found->found && row.recordDatabase == nullptr) return LostAnswerFound::Written;
+        if (!found->found) {
+            if (lost.run.isEmpty()) return LostAnswerFound::NotWritten;
+            // Not there with its run: not written. Gone with its run's record: nothing shows it.
+            const auto run = firstRow(
+                work.select(*row.markDatabase, QStringLiteral("select run from stockruns where run = ?"), {lost.run}));
+            if (!run) return std::nullopt;
+            return run->found ? LostAnswerFound::NotWritten : LostAnswerFound::NotShown;
+        }
     } else if (row.recordDatabase == nullptr) {
         return LostAnswerFound::NotShown;
     }
@@ -163,6 +177,8 @@ std::optional<LostAnswerFound> lookUpLostWrite(Transactions& work, const LostWri
             return mark.isEmpty() ? LostAnswerFound::NotShown : LostAnswerFound::Written;
         case PendingItems::Standing::Reached:
             return LostAnswerFound::Written;
+        case PendingItems::Standing::NotShown:
+            return LostAnswerFound::RecordNotShown;
         case PendingItems::Standing::InLogOnly:
             break;
     }
@@ -203,6 +219,13 @@ QString lostWriteText(const LostWrite& lost, std::optional<LostAnswerFound> foun
                recordWords(row) + QStringLiteral(" was brought up to date. The next ") + row.next +
                QStringLiteral(" completes it.");
     }
+    if (found == LostAnswerFound::RecordNotShown) {
+        return numbered(lost) +
+               QStringLiteral(
+                   " is in the log, and may or may not be complete: the connection to the database was lost "
+                   "before the database answered, and whether its ") +
+               recordWords(row) + QStringLiteral(" was brought up to date cannot be read. ") + kNotCompleted;
+    }
     if (found == LostAnswerFound::NotWritten) return lostWriteText(lost.what, false, QString());
     if (found == LostAnswerFound::NotShown) {
         return numbered(lost) + QStringLiteral(" may or may not have been written: ") + kAnswerLost +
@@ -213,10 +236,25 @@ QString lostWriteText(const LostWrite& lost, std::optional<LostAnswerFound> foun
 }
 
 QString lookedUpText(const LostWrite& lost, LostAnswerFound found) {
+    if (found == LostAnswerFound::RecordNotShown) {
+        return numbered(lost) +
+               QStringLiteral(
+                   ", whose answer was lost with the connection to the database, is in the log, and may or may not be "
+                   "complete: whether its ") +
+               recordWords(writeKind(lost.kind)) + QStringLiteral(" was brought up to date cannot be read. ") +
+               kNotCompleted;
+    }
     if (found == LostAnswerFound::InLogOnly) {
         return numbered(lost) +
                QStringLiteral(", whose answer was lost with the connection to the database, is in the log, but its ") +
                recordWords(writeKind(lost.kind)) + QStringLiteral(" could not be brought up to date yet.");
+    }
+    if (found == LostAnswerFound::NotShown && !lost.run.isEmpty()) {
+        return numbered(lost) +
+               QStringLiteral(
+                   ", whose answer was lost with the connection to the database, cannot be looked up any more: "
+                   "the run of its file is kept only for a month. Look at ") +
+               lookAtText(lost.kind) + u'.';
     }
     if (found == LostAnswerFound::NotShown) {
         return numbered(lost) +
@@ -279,6 +317,12 @@ platform::Status lookUpAndSettle(const std::function<bool(const LostWrite&)>& wh
     LookedUp found;
     for (const KeptWrite& kept : keptWrites(told)) {
         if (!inForce(kept, databases) || !which(kept.write)) continue;
+        if (PendingItems::toldBySettle(kept.write.token)) {
+            // The start completed it, or found that nothing shows whether it reached its record, and
+            // said so: it is told once.
+            found.append({kept.write, LostAnswerFound::Written});
+            continue;
+        }
         platform::Status completed = platform::Status::success();
         const std::optional<LostAnswerFound> came = lookUpLostWrite(kept.write, completed);
         if (!came) break;
@@ -306,7 +350,9 @@ platform::Status settleLookedUp(const LookedUp& looked) {
             const auto came = found.constFind(write.write.token);
             if (write.foundWritten || came == found.cend()) {
                 ++n;
-            } else if (*came != LostAnswerFound::NotWritten && !write.write.retry.isEmpty()) {
+            } else if (*came != LostAnswerFound::NotWritten && !write.write.retry.isEmpty() &&
+                       write.write.kind != WriteKind::Stock) {
+                // An earlier version's count needs no promise for its retry: its mark stays.
                 write.foundWritten = true;
                 ++n;
             } else {
@@ -330,6 +376,15 @@ platform::Status settleRememberedWrites() {
     // What is left waits for the next start or write of its kind; the log says what.
     platform::Status ignored = platform::Status::success();
     const QString databases = PendingItems::databasesInForce();
+    // An earlier version kept its counts found written for the same file run again: their marks,
+    // which no desk of this version removes, keep it from writing them twice (stock/FileRun.h).
+    const auto earlierCount = [](const KeptWrite& write) {
+        return write.foundWritten && write.write.kind == WriteKind::Stock;
+    };
+    const QList<KeptWrite> keptNow = keptWrites(ignored);
+    if (std::any_of(keptNow.cbegin(), keptNow.cend(), earlierCount)) {
+        told.note(UnsettledWrites::update([&](QList<KeptWrite>& writes) { writes.removeIf(earlierCount); }));
+    }
     told.note(UnsettledWrites::keptForOtherDatabases(databases));
     QStringList left;
     for (const KeptWrite& kept : keptWrites(ignored)) {
@@ -381,13 +436,13 @@ QStringList rememberedTokens(WriteKind kind) {
     return tokens;
 }
 
-std::optional<QStringList> marksWaitedFor(std::optional<WriteKind> kind) {
+std::optional<QStringList> marksWaitedFor() {
     const platform::Result<QList<KeptWrite>> kept = UnsettledWrites::read();
     if (!kept) return std::nullopt;
     const QString databases = PendingItems::databasesInForce();
     QStringList marks = UnsettledWrites::unkeptTokens();
     for (const KeptWrite& write : *kept) {
-        if (write.write.databases != databases || (kind && write.write.kind != *kind)) continue;
+        if (write.write.databases != databases) continue;
         if (const QString mark = markOf(write.write); !mark.isEmpty()) marks.append(mark);
     }
     return marks;

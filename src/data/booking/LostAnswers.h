@@ -19,8 +19,11 @@
 namespace ambrel::datastore {
 
 enum class LostAnswerFound {
-    Written,     // every record of it
-    InLogOnly,   // the log, not yet its record: the next of its kind completes it
+    Written,    // every record of it
+    InLogOnly,  // the log, not yet its record: the next of its kind completes it
+    // The log; whether its record was reached cannot be read (its record's table of marks was made
+    // again), so it is never completed on a guess.
+    RecordNotShown,
     NotWritten,  // nothing of it
     // Nothing shows whether it was written: it has no mark (kept by an earlier version, which wrote
     // none, or written where the table of marks is missing), and no pending row that tells.
@@ -107,11 +110,10 @@ std::optional<LostAnswerFound> lookUpRetried(const LostWrite& lost, platform::St
 // The tokens of the writes of the kind kept for the databases in force, whose completion their
 // look-up tells (PendingItems::complete).
 QStringList rememberedTokens(WriteKind kind);
-// The marks that the writes kept for the databases in force wait for (those of `kind` alone, where
-// given), the ones kept for a retry among them, and those of the writes whose promise this desk
-// could not keep; nothing where the kept writes cannot be read, so that no mark goes that one of
-// them may wait for.
-std::optional<QStringList> marksWaitedFor(std::optional<WriteKind> kind = std::nullopt);
+// The marks that the writes kept for the databases in force wait for, the ones kept for a retry
+// among them, and those of the writes whose promise this desk could not keep; nothing where the
+// kept writes cannot be read, so that no mark goes that one of them may wait for.
+std::optional<QStringList> marksWaitedFor();
 
 // A token of this desk for a write or a mark: the desk's prefix (UnsettledWrites::deskMark) and 31
 // hexadecimal digits, 40 characters.

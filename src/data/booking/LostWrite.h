@@ -14,7 +14,8 @@ enum class WriteKind {
     Reservation,  // its mark in logmarks (a reservation, or the removal of one)
     Move,         // its mark in logmarks, its pending row in pendingchanges and its mark in changeditems
     Balance,      // its mark in logmarks, its pending row in pendingchanges and its mark in changedusers
-    Stock,        // the units of an item, with its mark in stockmarks
+    Stock,        // the units of an item, kept by an earlier version, with its mark in stockmarks
+    StockRun,     // an entry of a count or kit file's run (stock/FileRun.h), with its mark in stockentries
     Link,         // its mark in logmarks (a link of a part, or its removal)
     Record,       // its mark in logmarks (a sale's transdata row)
 };
@@ -39,6 +40,9 @@ struct LostWrite {
     // entry): a write found written is kept for it, so that the retry is not applied a second time.
     // Empty where no retry carries it.
     QString retry;
+    // A stock run's entry: the run whose record holds its mark. Where that record is gone (a month
+    // after the run began), nothing shows any longer whether it was written.
+    QString run;
 };
 
 }  // namespace ambrel::datastore

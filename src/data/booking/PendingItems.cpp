@@ -30,6 +30,8 @@ struct State {
     QString unavailable;
     // The witness of each table of the changes' marks, for the databases that are ready.
     QHash<QString, QString> witnesses;
+    // The writes that a settle of this run completed or found not shown, and told of.
+    QSet<QString> toldBySettle;
 };
 
 State& state() {
@@ -344,11 +346,16 @@ platform::Status PendingItems::settle() {
     }
     PendingItems pending(work);
     const platform::Status notes = pending.complete(true);
-    if (work.commit() == Transactions::Committed::All) return notes;
+    if (work.commit() == Transactions::Committed::All) {
+        for (const QString& token : pending.told_) state().toldBySettle.insert(token);
+        return notes;
+    }
     return platform::Status::success().note(platform::withCause(
         QStringLiteral("A booking that was interrupted before it was complete could not be completed yet."),
         work.cause()));
 }
+
+bool PendingItems::toldBySettle(const QString& token) { return state().toldBySettle.contains(token); }
 
 void PendingItems::reset() { state() = State(); }
 
@@ -427,7 +434,10 @@ platform::Status PendingItems::complete(bool reportUnreadable, const QStringList
         if (row.marks->ofChanges && !marks.contains(row.witness)) {
             // Its table of marks is not the one it was written beside: the mark may have gone with
             // the table's rows.
-            if (reportUnreadable) notes.note(notShown(row));
+            if (reportUnreadable && !untold.contains(row.token)) {
+                notes.note(notShown(row));
+                told_.append(row.token);
+            }
             continue;
         }
         const std::optional<bool> made = row.isChange ? completeChange(row) : completeBooking(row);
@@ -435,6 +445,7 @@ platform::Status PendingItems::complete(bool reportUnreadable, const QStringList
         if (*made && !untold.contains(row.token)) {
             notes.note(rowText(row) +
                        QStringLiteral(" was interrupted before it was complete; it has been completed."));
+            told_.append(row.token);
         }
     }
     // Left by a removal that reached the log and not the record's database; every desk's witness
@@ -529,7 +540,14 @@ std::optional<PendingItems::Standing> PendingItems::standing(const QString& toke
     if (row.marks == nullptr) return Standing::InLogOnly;
     const std::optional<bool> done = marked(row);
     if (!done) return std::nullopt;
-    return *done ? Standing::Reached : Standing::InLogOnly;
+    if (*done) return Standing::Reached;
+    if (!row.marks->ofChanges || row.witness.isEmpty()) return Standing::InLogOnly;
+    // The witness that it was written beside, as complete() looks for it.
+    const auto witness = databaseutils::firstRow(work_.select(
+        row.database, QStringLiteral("select %1 from %2 where %1 = ?").arg(row.marks->column, row.marks->name),
+        {row.witness}));
+    if (!witness) return std::nullopt;
+    return witness->found ? Standing::InLogOnly : Standing::NotShown;
 }
 
 bool PendingItems::repaired(const QString& itemId) const {

@@ -46,7 +46,11 @@ public:
     // page shows an item): the notes tell which bookings were completed and which could not be.
     // Nothing is completed that cannot be shown not to have reached its record.
     [[nodiscard]] static platform::Status settle();
-    // Forgets which databases are known to have the tables (tests that change databases).
+    // Whether settle() completed the write of the token in this program's run, or found that it
+    // cannot be shown, and told the operator so: a look-up of it has nothing to add.
+    static bool toldBySettle(const QString& token);
+    // Forgets which databases are known to have the tables, and what settle() told (tests that
+    // change databases, or start again).
     static void reset();
     // The log and items databases as the connection settings name them now.
     static QString databasesInForce();
@@ -69,10 +73,12 @@ public:
     void record(const RecordChange& change);
     // Where the write whose pending row holds `token` stands, read within the transactions (which
     // hold the log and its record's database): its pending row gone (the write completed, or one
-    // transaction covered every database), its record reached, or in the log only. The marks are
-    // read locked, so that a transaction that wrote one has ended first. Nothing when it cannot be
-    // read (the failure is the transactions').
-    enum class Standing { Gone, Reached, InLogOnly };
+    // transaction covered every database), its record reached, in the log only, or in the log with
+    // no telling whether it reached its record (its table of marks is not the one it was written
+    // beside: the mark may have gone with the table's rows). The marks are read locked, so that a
+    // transaction that wrote one has ended first. Nothing when it cannot be read (the failure is the
+    // transactions').
+    enum class Standing { Gone, Reached, InLogOnly, NotShown };
     std::optional<Standing> standing(const QString& token, bool change);
     // Whether complete() brought this item up to date.
     bool repaired(const QString& itemId) const;
@@ -92,6 +98,8 @@ private:
     void forget(const PendingRow& row);
 
     Transactions& work_;
+    // The tokens of the writes that complete() told of, completed or not shown.
+    QStringList told_;
     qint64 lastSequence_ = 0;
     bool numbered_ = false;  // the numbering row is there
     QStringList repaired_;

@@ -38,13 +38,15 @@ struct KindWord {
     WriteKind kind;
     QLatin1StringView word;
 };
-constexpr std::array<KindWord, 7> kKindWords{{{WriteKind::Booking, QLatin1StringView("booking")},
+// An earlier version reads an entry of a word it does not know as a later version's, and keeps it.
+constexpr std::array<KindWord, 8> kKindWords{{{WriteKind::Booking, QLatin1StringView("booking")},
                                               {WriteKind::Reservation, QLatin1StringView("reservation")},
                                               {WriteKind::Move, QLatin1StringView("move")},
                                               {WriteKind::Balance, QLatin1StringView("balance")},
                                               {WriteKind::Stock, QLatin1StringView("stock")},
                                               {WriteKind::Link, QLatin1StringView("link")},
-                                              {WriteKind::Record, QLatin1StringView("record")}}};
+                                              {WriteKind::Record, QLatin1StringView("record")},
+                                              {WriteKind::StockRun, QLatin1StringView("stockrun")}}};
 
 // The write's fields over `object`, the entry as it was read: what a later version added to it stays.
 QJsonObject toJson(const KeptWrite& kept, QJsonObject object = {}) {
@@ -55,6 +57,7 @@ QJsonObject toJson(const KeptWrite& kept, QJsonObject object = {}) {
     object.insert(QStringLiteral("what"), write.what);
     object.insert(QStringLiteral("number"), write.number);
     object.insert(QStringLiteral("retry"), write.retry);
+    if (!write.run.isEmpty()) object.insert(QStringLiteral("run"), write.run);
     object.insert(QStringLiteral("written"), kept.foundWritten);
     for (const KindWord& row : kKindWords) {
         if (row.kind == write.kind) object.insert(QStringLiteral("kind"), QString(row.word));
@@ -87,6 +90,7 @@ EntryIs fromJson(const QJsonValue& value, KeptWrite& kept) {
     write.mark = object.value(u"mark").toString();
     write.number = object.value(u"number").toString();
     write.retry = object.value(u"retry").toString();
+    write.run = object.value(u"run").toString();
     kept.foundWritten = object.value(u"written").toBool();
     return EntryIs::Known;
 }
@@ -288,33 +292,58 @@ platform::Result<const Contents*> current(FileState& file, bool locked, platform
     return &file.contents;
 }
 
-// The oldest of a kind of write go once more than `most` of them are kept.
-void bound(QList<KeptWrite>& writes, int most, const std::function<bool(const KeptWrite&)>& counted,
-           const QString& why) {
+// The oldest of a kind of write go once more than `most` of them are kept; what went.
+QStringList bound(QList<KeptWrite>& writes, int most, const std::function<bool(const KeptWrite&)>& counted) {
     qsizetype kept = 0;
     for (const KeptWrite& write : writes) kept += counted(write) ? 1 : 0;
+    QStringList gone;
     for (qsizetype n = 0; n < writes.size() && kept > most;) {
         if (!counted(writes.at(n))) {
             ++n;
             continue;
         }
-        platform::logNote(u"Unsettled writes", writes.at(n).write.what + why.arg(most));
+        gone.append(writes.at(n).write.what);
         writes.removeAt(n);
         --kept;
     }
+    return gone;
+}
+
+// One line of the log for what went: "The count ..., whose answer was lost ..." or "3 writes whose
+// answer was lost ... (the oldest first: ...)".
+void logGone(const QStringList& gone, const QString& one, const QString& many, int most) {
+    if (gone.isEmpty()) return;
+    if (gone.size() == 1) {
+        platform::logNote(u"Unsettled writes", gone.first() + one.arg(most));
+        return;
+    }
+    constexpr qsizetype kNamed = 3;
+    QString named = gone.mid(0, kNamed).join(QStringLiteral("; "));
+    if (gone.size() > kNamed) named += QStringLiteral(" and %1 more").arg(gone.size() - kNamed);
+    platform::logNote(u"Unsettled writes", many.arg(gone.size()).arg(most) + QStringLiteral(" (the oldest first: ") +
+                                               named + QStringLiteral(")."));
+}
+
+bool keptElsewhere(const KeptWrite& write, const QString& inForce) {
+    return !write.foundWritten && write.write.databases != inForce;
 }
 
 void bound(QList<KeptWrite>& writes) {
-    bound(
-        writes, UnsettledWrites::kFoundWrittenKept, [](const KeptWrite& write) { return write.foundWritten; },
-        QStringLiteral(", found written after its answer was lost, is no longer kept for a retry of it: more than %1 "
-                       "are."));
+    logGone(
+        bound(writes, UnsettledWrites::kFoundWrittenKept, [](const KeptWrite& write) { return write.foundWritten; }),
+        QStringLiteral(", found written after its answer was lost, is no longer kept for a retry of it: more than "
+                       "%1 are."),
+        QStringLiteral("%1 writes found written after their answer was lost are no longer kept for a retry: more "
+                       "than %2 are"),
+        UnsettledWrites::kFoundWrittenKept);
     const QString inForce = PendingItems::databasesInForce();
-    bound(
-        writes, UnsettledWrites::kElsewhereKept,
-        [&](const KeptWrite& write) { return !write.foundWritten && write.write.databases != inForce; },
-        QStringLiteral(", whose answer was lost on databases that are not in use, is no longer kept to be looked up: "
-                       "more than %1 are."));
+    logGone(bound(writes, UnsettledWrites::kElsewhereKept,
+                  [&](const KeptWrite& write) { return keptElsewhere(write, inForce); }),
+            QStringLiteral(", whose answer was lost on databases that are not in use, is no longer kept to be looked "
+                           "up: more than %1 are."),
+            QStringLiteral("%1 writes whose answer was lost on databases that are not in use are no longer kept to be "
+                           "looked up: more than %2 are"),
+            UnsettledWrites::kElsewhereKept);
 }
 
 QString newPrefix() {
@@ -403,17 +432,68 @@ QStringList UnsettledWrites::unkeptTokens() {
     return {unkept.cbegin(), unkept.cend()};
 }
 
+namespace {
+
+// The writes kept for databases other than those in force, counted by their databases in the order
+// they come.
+std::pair<QHash<QString, int>, QStringList> countedElsewhere(const QList<KeptWrite>& writes, const QString& inForce) {
+    QHash<QString, int> elsewhere;
+    QStringList order;
+    for (const KeptWrite& write : writes) {
+        if (!keptElsewhere(write, inForce)) continue;
+        if (!elsewhere.contains(write.write.databases)) order.append(write.write.databases);
+        ++elsewhere[write.write.databases];
+    }
+    return {elsewhere, order};
+}
+
+// More than are kept for databases not in use (a file that an earlier version, or one that bounded
+// nothing, wrote): the oldest are let go now, under the lock, and the operator and the log are told
+// in one line what stays and what went. Nothing when the file cannot be rewritten: told as it is.
+std::optional<QString> letGoElsewhere(FileState& file, const QString& inForce) {
+    const FileLock lock(file);
+    if (!lock.held()) return std::nullopt;
+    platform::Status ignored = platform::Status::success();
+    const platform::Result<const Contents*> locked = current(file, true, ignored);
+    if (!locked) return std::nullopt;
+    Contents next = **locked;
+    const qsizetype gone = bound(next.writes, UnsettledWrites::kElsewhereKept, [&](const KeptWrite& write) {
+                               return keptElsewhere(write, inForce);
+                           }).size();
+    if (gone == 0) return std::nullopt;
+    const auto [elsewhere, order] = countedElsewhere(next.writes, inForce);
+    QStringList stay;
+    for (const QString& databases : order) {
+        stay.append(
+            QStringLiteral("%1 for the databases %2").arg(elsewhere.value(databases)).arg(databasesText(databases)));
+    }
+    next.toldElsewhere = order;
+    if (!write(file, next)) return std::nullopt;
+    const QString text =
+        QStringLiteral(
+            "%1 writes whose answer was lost were kept for databases that are not in use, more than the %2 that are "
+            "kept: the oldest %3 are let go, and their records are to be checked against the log; the newest %2 "
+            "stay, to be looked up when their databases are in use again (%4).")
+            .arg(gone + UnsettledWrites::kElsewhereKept)
+            .arg(UnsettledWrites::kElsewhereKept)
+            .arg(gone)
+            .arg(stay.join(QStringLiteral("; ")));
+    platform::logNote(u"Unsettled writes", text);
+    return text;
+}
+
+}  // namespace
+
 platform::Status UnsettledWrites::keptForOtherDatabases(const QString& inForce) {
     FileState& file = fileState();
     platform::Status notes = platform::Status::success();
     const platform::Result<const Contents*> read = current(file, false, notes);
     if (!read) return notes;
-    QHash<QString, int> elsewhere;
-    QStringList order;
-    for (const KeptWrite& write : (*read)->writes) {
-        if (write.foundWritten || write.write.databases == inForce) continue;
-        if (!elsewhere.contains(write.write.databases)) order.append(write.write.databases);
-        ++elsewhere[write.write.databases];
+    const auto [elsewhere, order] = countedElsewhere((*read)->writes, inForce);
+    qsizetype kept = 0;
+    for (const int count : elsewhere) kept += count;
+    if (kept > kElsewhereKept) {
+        if (const std::optional<QString> letGo = letGoElsewhere(file, inForce)) return notes.note(*letGo);
     }
     QStringList untold;
     for (const QString& databases : order) {

@@ -38,9 +38,11 @@ QStringList tablesOfRole(DumpRole role, const SqlDialect& dialect) {
     switch (role) {
         case DumpRole::Items:
             // bookeditems travels with pendingitems: together they tell which bookings reached their
-            // item; changeditems with pendingchanges, for the location moves.
-            return {QStringLiteral("items"), pictureTable(0, dialect).name, QStringLiteral("bookeditems"),
-                    QStringLiteral("stockmarks"), QStringLiteral("changeditems")};
+            // item; changeditems with pendingchanges, for the location moves; the runs of count and
+            // kit files with their entries, so that the same file run again writes nothing twice.
+            return {QStringLiteral("items"),       pictureTable(0, dialect).name,  QStringLiteral("bookeditems"),
+                    QStringLiteral("stockmarks"),  QStringLiteral("changeditems"), QStringLiteral("stockruns"),
+                    QStringLiteral("stockentries")};
         case DumpRole::Users:
             // bookedusers travels with pendingitems as bookeditems does, for the balance changes that
             // an earlier version kept there; changedusers with pendingchanges.

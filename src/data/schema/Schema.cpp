@@ -233,9 +233,9 @@ QList<SchemaTable> buildTables() {
          .checkAfterCreate = true,
          .indexes = {
              {.name = QStringLiteral("bookeditems_booking"), .columns = {QStringLiteral("booking")}, .unique = true}}});
-    // In the items database: the stock writes of a count or a kit check whose commit is not known
-    // to be answered yet, so that one whose answer is lost can be looked up (stock/MarkedWrites.h).
-    // A table of their own: the bookings' locks on bookeditems never wait for them.
+    // In the items database: the marks of the stock writes of a count or a kit check that earlier
+    // versions left, which a run of the same file takes up (stock/FileRun.h); this version writes
+    // none and removes none.
     tables.append(
         {.key = QStringLiteral("stockmarks"),
          .name = QStringLiteral("stockmarks"),
@@ -244,6 +244,37 @@ QList<SchemaTable> buildTables() {
          .checkAfterCreate = true,
          .indexes = {
              {.name = QStringLiteral("stockmarks_mark"), .columns = {QStringLiteral("mark")}, .unique = true}}});
+    // In the items database: each run of a count or kit file (stock/FileRun.h), kept for a month:
+    // its key (the file's digest and the run's number among the file's runs), the file as the
+    // operator knows it, when and at which desk it began, and when it reached its end (empty until
+    // then). Tables of their own, which no earlier version reads or removes rows of.
+    tables.append(
+        {.key = QStringLiteral("stockruns"),
+         .name = QStringLiteral("stockruns"),
+         .created = {text(QStringLiteral("run"), 80),
+                     text(QStringLiteral("file"), 64),
+                     {.name = QStringLiteral("name"), .type = ColumnType::LongText},
+                     text(QStringLiteral("began"), 10),
+                     {.name = QStringLiteral("desk"), .type = ColumnType::LongText},
+                     text(QStringLiteral("ended"), 10)},
+         .listTable = true,
+         .checkAfterCreate = true,
+         .indexes = {{.name = QStringLiteral("stockruns_run"), .columns = {QStringLiteral("run")}, .unique = true},
+                     {.name = QStringLiteral("stockruns_file"), .columns = {QStringLiteral("file")}}}});
+    // Each entry that a run wrote, in the entry's own transaction: its mark (by which a write whose
+    // answer was lost is looked up), its run and its place in the file, once each, and whether this
+    // version wrote it (W) or an earlier version's run did, whose mark in stockmarks it holds (E).
+    tables.append(
+        {.key = QStringLiteral("stockentries"),
+         .name = QStringLiteral("stockentries"),
+         .created = {text(QStringLiteral("mark"), 40), text(QStringLiteral("run"), 80),
+                     text(QStringLiteral("place"), 40), text(QStringLiteral("outcome"), 1)},
+         .listTable = true,
+         .checkAfterCreate = true,
+         .indexes = {{.name = QStringLiteral("stockentries_mark"), .columns = {QStringLiteral("mark")}, .unique = true},
+                     {.name = QStringLiteral("stockentries_place"),
+                      .columns = {QStringLiteral("run"), QStringLiteral("place")},
+                      .unique = true}}});
     // In the log database: a row of every write of it whose commit a connection may leave
     // unanswered (a booking, a reservation or its cancelling, a move, a change of a balance, a link or
     // its removal, a sale's transaction record), written in the write's own transaction under the

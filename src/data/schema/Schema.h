@@ -84,7 +84,7 @@ struct SchemaTable {
 // The shape of the tables below, as a number that each database keeps (schemaVersionTable): raised
 // with every change of them, so that a program finds the databases that a later version of it
 // made and leaves them as they are. Databases made before the number was kept hold none (0).
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 
 const QList<SchemaTable>& schemaTables();
 // The table of every database that keeps the schema version its tables were brought to, one row

@@ -23,7 +23,7 @@ QList<DatabaseRole> databaseRoles() {
     return {{&init::itemsbase,
              QStringLiteral("items"),
              {QStringLiteral("items"), QStringLiteral("bookeditems"), QStringLiteral("stockmarks"),
-              QStringLiteral("changeditems")}},
+              QStringLiteral("changeditems"), QStringLiteral("stockruns"), QStringLiteral("stockentries")}},
             {&init::userbase,
              QStringLiteral("users"),
              {QStringLiteral("users"), QStringLiteral("bookedusers"), QStringLiteral("changedusers")}},

@@ -69,7 +69,7 @@ void noFileChosen() {
 // The busy window of a long run, up from the start to the end of the run, and the run's hooks.
 class BusyRun {
 public:
-    explicit BusyRun(const QString& text) {
+    explicit BusyRun(const QString& text) : text_(text) {
         datastore::import = datastore::ImportState::Running;
         databaseutils::busyMessage().show(text);
     }
@@ -83,8 +83,20 @@ public:
     stock::RunHooks hooks() const {
         return {.progress = [](const QString& text) { databaseutils::busyMessage().setText(text); },
                 .pumpEvents = [] { platform::doEvents(); },
-                .cancelRequested = [] { return held(Qt::ControlModifier); }};
+                .cancelRequested = [] { return held(Qt::ControlModifier); },
+                // A file that was run to its end before: the operator says whether it is run again,
+                // before anything is under way.
+                .runAgain =
+                    [text = text_](const platform::Question& question) {
+                        databaseutils::busyMessage().close();
+                        const bool again = desk::ask(question);
+                        databaseutils::busyMessage().show(text);
+                        return again;
+                    }};
     }
+
+private:
+    QString text_;
 };
 
 // What went wrong on the way that the run did not stop for, told after it.

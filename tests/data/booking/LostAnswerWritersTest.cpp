@@ -7,6 +7,8 @@
 // at once, by a start or by the next attempt: it is found by its own mark, never by the rows of the other.
 #include "data/booking/RelayedBookingTest.h"
 
+#include "data/booking/RunWords.h"
+
 #include "core/Init.h"
 #include "data/booking/LostAnswers.h"
 #include "data/dump/DumpImport.h"
@@ -116,8 +118,7 @@ protected:
              .heading = QStringLiteral("These counts could not be written:"),
              .before = {QStringLiteral("5")},
              .after = {QStringLiteral("9")},
-             .retried = {QStringLiteral("The count of 4 added to S2 was written by the run whose answer was lost, and "
-                                        "is not written again.")}},
+             .retried = {ambrel::testing::takenUpWords(QStringLiteral("scans.txt"), folder_.path(), now_, 1)}},
             {.name = "Remove Item Counts",
              .prepare =
                  [this] {
@@ -135,8 +136,7 @@ protected:
              .heading = QStringLiteral("These counts could not be written:"),
              .before = {QStringLiteral("5")},
              .after = {QStringLiteral("1")},
-             .retried = {QStringLiteral("The count of 4 taken from S2 was written by the run whose answer was lost, "
-                                        "and is not written again.")}},
+             .retried = {ambrel::testing::takenUpWords(QStringLiteral("scans.txt"), folder_.path(), now_, 1)}},
             {.name = "the counted kit check",
              .prepare =
                  [this] {
@@ -160,8 +160,7 @@ protected:
              .heading = QStringLiteral("The stock of these items could not be changed:"),
              .before = {QStringLiteral("3")},
              .after = {QStringLiteral("2")},
-             .retried = {QStringLiteral("The stock change of P1 for the part missing from K1 was written by the run "
-                                        "whose answer was lost, and is not written again.")}},
+             .retried = {ambrel::testing::takenUpWords(QStringLiteral("scans.txt"), folder_.path(), now_, 1, true)}},
             {.name = "a deposit",
              .prepare = [this] { addUser(QStringLiteral("U3")); },
              .act = [=] { return moneyDesk(1, QStringLiteral("10")); },
@@ -321,6 +320,9 @@ protected:
         ambrel::testing::execute(init::logbase, QStringLiteral("delete from pendingchanges"));
         ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from items"));
         ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from bookeditems"));
+        // The runs of the scans' file, which would be taken up or asked about.
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from stockruns"));
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from stockentries"));
         // Every witness stays.
         ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from changeditems where token not like 'w%'"));
         ambrel::testing::execute(init::userbase, QStringLiteral("delete from changedusers where token not like 'w%'"));

@@ -103,6 +103,30 @@ TEST_F(UnsettledWritesFileTest, WhatIsKeptForDatabasesNotInUseIsToldOnceAndBound
     const platform::Status second = datastore::settleRememberedWrites();
     EXPECT_EQ(second.messages(), QStringList());
     EXPECT_EQ(log.lines().filter(told).size(), 2);
+
+    // A file that kept more than that (written by a desk that bounded nothing): the start lets the
+    // oldest go, and says what stays and what went in one message and one line of the log.
+    QJsonArray writes;
+    for (int n = 0; n < 150; ++n) {
+        writes.append(QJsonObject{{u"kind"_s, u"stock"_s},
+                                  {u"databases"_s, kOtherHost},
+                                  {u"token"_s, u"c%1"_s.arg(n)},
+                                  {u"what"_s, u"The count %1"_s.arg(n)}});
+    }
+    rewrite({{u"writes"_s, writes}});
+    ambrel::testing::LogCapture letGo;
+    const QString stays =
+        u"150 writes whose answer was lost were kept for databases that are not in use, more than the 100 that are "
+        u"kept: the oldest 50 are let go, and their records are to be checked against the log; the newest 100 stay, "
+        u"to be looked up when their databases are in use again (100 for the databases ambrellog, ambrelitems and "
+        u"ambrelusers on otherhost)."_s;
+    EXPECT_EQ(datastore::settleRememberedWrites().messages(), QStringList{stays});
+    EXPECT_EQ(letGo.lines().filter(u"Unsettled writes"_s).filter(u"let go"_s).size(), 1);
+    EXPECT_EQ(letGo.lines().filter(u"no longer kept"_s), QStringList());
+    const QStringList left = whats();
+    ASSERT_EQ(left.size(), UnsettledWrites::kElsewhereKept);
+    EXPECT_EQ(left.first(), u"The count 50"_s);
+    EXPECT_EQ(datastore::settleRememberedWrites().messages(), QStringList());
 }
 
 TEST_F(UnsettledWritesFileTest, AFileThatAnotherDeskRewroteIsReadAgain) {

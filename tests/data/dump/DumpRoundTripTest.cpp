@@ -42,6 +42,15 @@ void fillSet() {
                 {QStringLiteral("GEN%1").arg(n, 3, 10, QChar(u'0')), QStringLiteral("Generated %1").arg(n),
                  QStringLiteral("IN"), QStringLiteral("1.%1").arg(n, 2, 10, QChar(u'0')), QVariant(), QVariant()});
     }
+    // A count file's run, and the entry it wrote, so that the same file run at the new installation
+    // writes nothing twice.
+    execute(init::itemsbase,
+            QStringLiteral("insert into stockruns (run, file, name, began, desk, ended) values (?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("f0.1"), QStringLiteral("f0"), QStringLiteral("counts.txt"), QStringLiteral("3880000000"),
+             QStringLiteral("desk1 (/home/ambrel)"), QVariant()});
+    execute(init::itemsbase, QStringLiteral("insert into stockentries (mark, run, place, outcome) values (?, ?, ?, ?)"),
+            {QStringLiteral("c00000001aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), QStringLiteral("f0.1"),
+             QStringLiteral("count+\n0"), QStringLiteral("W")});
     const QString pictures = QStringLiteral("insert into Pictures (ID, Picture) values (?, ?)");
     execute(init::itemsbase, pictures, {QStringLiteral("ITEM001"), ambrel::testing::samplePng()});
     execute(init::itemsbase, pictures, {QStringLiteral("ITEM003"), ambrel::testing::everyByte()});
@@ -165,7 +174,7 @@ TEST_P(DumpRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImport
         QStringLiteral(
             "Export Databases For Upgrade finished.\n"
             "%1: items 58 rows written; Pictures 2 rows written; bookeditems 0 rows written; stockmarks 0 rows "
-            "written; changeditems 0 rows written\n"
+            "written; changeditems 0 rows written; stockruns 1 row written; stockentries 1 row written\n"
             "%2: users 2 rows written; Pictures 1 row written; bookedusers 0 rows written; changedusers 0 rows "
             "written\n"
             "%3: log 2 rows written; transdata 1 row written; curlist 1 row written; loclist 1 row "
@@ -185,7 +194,7 @@ TEST_P(DumpRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImport
         QStringLiteral(
             "Import Upgrade Databases finished.\n"
             "%1: items 58 rows imported; %5 2 rows imported; bookeditems 0 rows imported; stockmarks 0 rows imported; "
-            "changeditems 0 rows imported\n"
+            "changeditems 0 rows imported; stockruns 1 row imported; stockentries 1 row imported\n"
             "%2: users 2 rows imported; %6 1 row imported; bookedusers 0 rows imported; changedusers 0 rows imported\n"
             "%3: log 2 rows imported; transdata 1 row imported; curlist 1 row imported; loclist 1 row imported; "
             "complist 1 row imported; reservelist 1 row imported; depositlist 2 rows imported; pendingitems 0 rows "

@@ -203,7 +203,8 @@ TEST_F(DumpTest, EmptyValuesAreKeptByBothFormsAndSurviveTheRoundTrip) {
         QFile::remove(path(QStringLiteral("Exports/ambrelitems.TXT.imported")));
         EXPECT_EQ(summaryLine(importdatabase(init::itemsbase)),
                   QStringLiteral("ambrelitems: items 2 rows imported; Pictures 0 rows imported; bookeditems 0 rows "
-                                 "imported; stockmarks 0 rows imported; changeditems 0 rows imported"));
+                                 "imported; stockmarks 0 rows imported; changeditems 0 rows imported; stockruns 0 rows "
+                                 "imported; stockentries 0 rows imported"));
         EXPECT_EQ(itemValues(), stored);
     }
 }
@@ -249,9 +250,10 @@ TEST_F(DumpTest, ValuesHoldingTheDumpsOwnCharactersComeBackUnchanged) {
     execute(init::itemsbase, u"delete from items"_s);
     execute(init::itemsbase, u"delete from Pictures"_s);
     const DatabaseTally tally = importdatabase(init::itemsbase);
-    EXPECT_EQ(
-        summaryLine(tally),
-        u"ambrelitems: items 10 rows imported; Pictures 10 rows imported; bookeditems 0 rows imported; stockmarks 0 rows imported; changeditems 0 rows imported"_s);
+    EXPECT_EQ(summaryLine(tally),
+              u"ambrelitems: items 10 rows imported; Pictures 10 rows imported; bookeditems 0 rows imported; "
+              u"stockmarks 0 rows "
+              u"imported; changeditems 0 rows imported; stockruns 0 rows imported; stockentries 0 rows imported"_s);
     EXPECT_EQ(ambrel::testing::tableRows(init::itemsbase, u"items"_s), itemRows);
     EXPECT_EQ(ambrel::testing::tableRows(init::itemsbase, u"Pictures"_s), pictureRows);
 }
@@ -447,16 +449,18 @@ TEST_F(DumpTest, AnExportThatFailsSaysSoAndLeavesTheEarlierFile) {
     platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
     EXPECT_EQ(responder_.messages(),
               QStringList{
-                  QStringLiteral("Export Databases For Upgrade stopped early.\n"
-                                 "ambrelitems: items 0 rows written; Pictures 0 rows written; bookeditems 0 "
-                                 "rows written; stockmarks 0 rows written; changeditems 0 rows written; stopped early: "
-                                 "the file %1 could not be written: Write error: the device failed\n"
-                                 "ambrelusers: users 0 rows written; Pictures 0 rows written; bookedusers 0 "
-                                 "rows written; changedusers 0 rows written; stopped early: "
-                                 "the file %2 could not be written: Write error: the device failed\n"
-                                 "ambrellog: stopped early: the database does not exist\n"
-                                 "ambrelloc: locations 0 rows written; Pictures 0 rows written; stopped early: "
-                                 "the file %3 could not be written: Write error: the device failed")
+                  QStringLiteral(
+                      "Export Databases For Upgrade stopped early.\n"
+                      "ambrelitems: items 0 rows written; Pictures 0 rows written; bookeditems 0 "
+                      "rows written; stockmarks 0 rows written; changeditems 0 rows written; stockruns 0 rows written; "
+                      "stockentries 0 rows written; stopped early: "
+                      "the file %1 could not be written: Write error: the device failed\n"
+                      "ambrelusers: users 0 rows written; Pictures 0 rows written; bookedusers 0 "
+                      "rows written; changedusers 0 rows written; stopped early: "
+                      "the file %2 could not be written: Write error: the device failed\n"
+                      "ambrellog: stopped early: the database does not exist\n"
+                      "ambrelloc: locations 0 rows written; Pictures 0 rows written; stopped early: "
+                      "the file %3 could not be written: Write error: the device failed")
                       .arg(dumpFile(init::itemsbase), dumpFile(init::userbase), dumpFile(init::locbase))});
     EXPECT_EQ(dumpOf(init::itemsbase), QByteArray("earlier"));
 }

@@ -57,7 +57,9 @@ struct EarlierVersion {
     bool narrowAmounts = true;
 };
 const QStringList kWidened{u"widened log.price to 20"_s, u"widened log.discount to 20"_s, u"widened log.tax to 20"_s};
-const std::array<EarlierVersion, 4> kEarlierVersions{{
+const std::array<EarlierVersion, 5> kEarlierVersions{{
+    {u"fbb870c"_s, "the runs of count and kit files with their entries", 5, u"made the table stockruns"_s, u"1"_s,
+     false},
     {u"d8cb171"_s, "the writes' own marks in the log and the witness of a booking's pending row", 4,
      u"made the table logmarks"_s, u"1"_s, false},
     {u"16da293"_s, "the record changes' own table, which kept them in pendingitems, their marks and the till's widths",
@@ -382,7 +384,7 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
             u"drop index reservelist_item"_s + (backend() == Backend::Embedded ? u""_s : u" on reservelist"_s));
     // Tables of the bookings' bookkeeping that the later version does without.
     execute(init::userbase, u"drop table bookedusers"_s);
-    execute(init::itemsbase, u"drop table stockmarks"_s);
+    execute(init::itemsbase, u"drop table stockruns"_s);
     restart();
     const QStringList indexes = liveIndexes(Role::Log);
 
@@ -428,7 +430,7 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
     databaseutils::setStatementTrace({});
     EXPECT_EQ(traced_.filter(QRegularExpression(u"^(create|alter|drop) "_s)), QStringList());
     for (const auto& [database, table] :
-         {std::pair{&init::userbase, u"bookedusers"_s}, {&init::itemsbase, u"stockmarks"_s}}) {
+         {std::pair{&init::userbase, u"bookedusers"_s}, {&init::itemsbase, u"stockruns"_s}}) {
         databaseutils::OpenDatabase db(*database);
         ASSERT_TRUE(db);
         EXPECT_FALSE(databaseutils::datasqlselect(*db, u"select * from "_s + table).ok()) << table.toStdString();

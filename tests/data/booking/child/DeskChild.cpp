@@ -7,7 +7,8 @@
 //   <setting=value>...
 //
 // The settings name the back end and the databases: backend (Embedded, MySql, Odbc), datalocation,
-// host, user, password, items, users, log, locations, and prefix (the desk's dispnumpre).
+// host, user, password, items, users, log, locations, and prefix (the desk's dispnumpre); now (a
+// moment in ISO form) stops the desk's clock there and gives it the dates of en_GB, as its parent's.
 //
 // race: the desk's user U<desk> books item R1 out and, when written, back in a few milliseconds
 //   later, `rounds` times.
@@ -40,8 +41,9 @@
 //   <message>".
 // start: the program's start on its application folder (AMBREL_HOME): interrupted bookings and
 //   changes completed, the writes that it promised to look up looked up, its settled marks
-//   removed; then, with the setting file=<path>, that count file added. Report lines: "told
-//   <message>" for each message the operator would read, "failed <failure>".
+//   removed; then, with the setting file=<path>, that count file added (a file counted to its end
+//   before is not counted again). Report lines: "told <message>" for each message the operator
+//   would read, "asked <question>", "failed <failure>".
 // lose: the desk takes its mark prefix and a connection to the items before it says it is ready,
 //   then counts 1 to item S<desk> once, as a desk whose answer is lost does while the server lets
 //   no new connection in. Report lines: "told <message>", "failed <failure>", "prefix <prefix>".
@@ -63,17 +65,19 @@
 #include "data/booking/Reservations.h"
 #include "data/booking/UnsettledWrites.h"
 #include "data/booking/WriteMarks.h"
+#include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "pos/SaleFinish.h"
 #include "stock/BatchRun.h"
 #include "stock/Components.h"
-#include "stock/MarkedWrites.h"
+#include "stock/FileRun.h"
 #include "stock/StockCounts.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -222,10 +226,13 @@ void stockRounds(int rounds, const std::function<platform::Result<Report>()>& ru
     }
 }
 
+// Every round of the desk's own file is one the desk means to make: asked, it counts again.
+const stock::RunHooks kEveryRound{.runAgain = [](const platform::Question&) { return true; }};
+
 void counts(const QString& desk, int rounds) {
     const QString path = deskFile(desk, QStringLiteral("-count.txt"), "S1,2\rS2,3\r");
     stockRounds<stock::CountReport>(
-        rounds, [&] { return stock::applyCounts(path, stock::CountDirection::Add, {}); },
+        rounds, [&] { return stock::applyCounts(path, stock::CountDirection::Add, kEveryRound); },
         [](const stock::CountReport& counted) {
             for (const auto& [item, count] : {std::pair{QStringLiteral("S1"), 2}, std::pair{QStringLiteral("S2"), 3}}) {
                 if (!failedFor(counted.failures, item)) tell(QStringLiteral("counted %1 %2").arg(item).arg(count));
@@ -236,7 +243,7 @@ void counts(const QString& desk, int rounds) {
 void kits(const QString& desk, int rounds) {
     const QString path = deskFile(desk, QStringLiteral("-kit.txt"), "M1\rM1\r");
     stockRounds<stock::CheckReport>(
-        rounds, [&] { return stock::checkComponents(path, stock::CheckKind::Counted, {}); },
+        rounds, [&] { return stock::checkComponents(path, stock::CheckKind::Counted, kEveryRound); },
         [](const stock::CheckReport& checked) {
             for (const QString& line : checked.lines.split(u'\r', Qt::SkipEmptyParts)) {
                 const QString part = line.section(u',', 1, 1);
@@ -311,9 +318,13 @@ void start(const QString& file) {
     told(datastore::PendingItems::settle());
     told(datastore::settleRememberedWrites());
     datastore::removeSettledWriteMarks();
-    stock::removeSettledMarks();
     if (file.isEmpty()) return;
-    const platform::Result<stock::CountReport> counted = stock::applyCounts(file, stock::CountDirection::Add, {});
+    // A file that ran to its end before: asked, and not counted again.
+    const stock::RunHooks asked{.runAgain = [](const platform::Question& question) {
+        tell(QStringLiteral("asked ") + question.text);
+        return false;
+    }};
+    const platform::Result<stock::CountReport> counted = stock::applyCounts(file, stock::CountDirection::Add, asked);
     if (!counted) {
         tell(QStringLiteral("failed ") + counted.reason());
         return;
@@ -322,11 +333,11 @@ void start(const QString& file) {
     for (const QString& failure : counted->failures) tell(QStringLiteral("failed ") + failure);
 }
 
-// Ready to lose an answer with no new connection to be had: the prefix is taken, the table of marks
-// looked at, and a connection to the items kept for the count.
-void readyToLose() {
+// Ready to lose an answer with no new connection to be had: the prefix is taken, the tables of runs
+// looked at (by a count of a file without entries), and a connection to the items kept for the count.
+void readyToLose(const QString& desk) {
     std::ignore = datastore::UnsettledWrites::deskMark();
-    stock::removeSettledMarks();
+    std::ignore = stock::applyCounts(deskFile(desk, QStringLiteral("-ready.txt"), {}), stock::CountDirection::Add, {});
 }
 
 void lose(const QString& desk) {
@@ -439,6 +450,11 @@ int main(int argc, char** argv) {
         const QString setting = QString::fromLocal8Bit(argv[n]);
         settings.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     }
+    if (settings.contains(QStringLiteral("now"))) {
+        const QDateTime now = QDateTime::fromString(settings.value(QStringLiteral("now")), Qt::ISODate);
+        platform::setClock([now] { return now; });
+        platform::setDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
     // Nobody answers in this process: the program's silent responder stands in.
     if (!connect(settings)) return 4;
     init::prefsdictionary.setValue(QStringLiteral("bookingmode"), 0);
@@ -448,7 +464,7 @@ int main(int argc, char** argv) {
     init::prefsdictionary.setValue(QStringLiteral("dispnumpre"), settings.value(QStringLiteral("prefix")));
     init::prefsdictionary.setValue(QStringLiteral("dispnumbody"), QStringLiteral("1"));
     datastore::Transactions::setBetweenCommitsHook(reportPendingRows);
-    if (mode == u"lose") readyToLose();
+    if (mode == u"lose") readyToLose(desk);
 
     // Both desks start together: the parent says when.
     std::fputs("ready\n", stdout);
