@@ -84,7 +84,7 @@ struct SchemaTable {
 // The shape of the tables below, as a number that each database keeps (schemaVersionTable): raised
 // with every change of them, so that a program finds the databases that a later version of it
 // made and leaves them as they are. Databases made before the number was kept hold none (0).
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 
 const QList<SchemaTable>& schemaTables();
 // The table of every database that keeps the schema version its tables were brought to, one row
@@ -125,9 +125,21 @@ struct SubstringIndexNames {
     // What it was made for (its columns) and how far its first filling has come.
     QString state;
     QStringList triggers;  // the three that note every change
-    // The places of the pieces in a text, where the index is a table of pieces (data/search/TrigramIndex.h).
+    // The places of the pieces in a text, of the table of pieces that versions up to schema version 5
+    // kept on a database server under the names above (a piece and its row's key in every row).
     QString numbers;
     QStringList tables() const { return {index, pending, state}; }
+
+    // The index on a database server (data/search/TrigramIndex.h), under names of its own so that
+    // an earlier version's desk never reads or writes it as its own:
+    QString rows;     // each indexed row's number, by which the lists name it
+    QString lists;    // each piece's rows, a block of row numbers at a time
+    QString noted;    // the rows changed since they last went into it, with what it holds of them
+    QString status;   // what it was made for, how far its first filling has come, its steps
+    QStringList noting;  // the three triggers that note every change
+    QStringList serverTables() const { return {rows, lists, noted, status}; }
+    // What versions up to schema version 5 kept on the server, which a start takes away.
+    QStringList earlierServerTables() const { return {index, pending, state, numbers}; }
 };
 SubstringIndexNames substringIndexNames(const SubstringIndex& index);
 // The table's columns of the index, as its state records them.

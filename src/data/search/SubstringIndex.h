@@ -22,6 +22,11 @@ struct SubstringIndexState {
     // table's own order, SqlDialect::statementOrder; null before its first step); nothing once it
     // holds every row.
     std::optional<QVariant> upto;
+    // On a database server: the collation and character set the index compares its pieces in, and
+    // how many steps it has taken (data/search/TrigramIndex.h).
+    QString collation;
+    QString characterSet;
+    qint64 steps = 0;
 };
 // The state of the index where the database holds the whole of it (its tables, its triggers and
 // its state) and it was made for the columns it is declared with; nothing where it does not; a
