@@ -543,6 +543,68 @@ void reportCosts(int count, const char* what, const Costs& costs) {
         count, costs.fillWithIndexSeconds, costs.fillWithoutSeconds, costs.fillWithoutSortKeysSeconds);
 }
 
+// A note of `length` characters few of whose pieces are alike, as an import may bring.
+QString longNote(int length, quint32 seed) {
+    QString note;
+    note.reserve(length);
+    for (quint32 state = seed; note.size() < length;) {
+        state = state * 1664525u + 1013904223u;
+        note += QChar(u'a' + (state >> 24) % 26);
+    }
+    return note;
+}
+
+// The longest the window's thread waited between two turns of a 10 ms timer while the upkeep
+// brought the noted rows into the index.
+double longestStallWhileKept() {
+    databaseutils::keepSubstringIndexInStep(init::itemsbase, u"items");
+    double longest = 0;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(10);
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+        if (!databaseutils::substringIndexUpkeepRunning()) loop.quit();
+        sinceTick.restart();
+    });
+    tick.start();
+    loop.exec();
+    return longest;
+}
+
+// An item's note of 5,000, 20,000 and 65,535 characters written as another client writes it, and
+// the item then saved with another note of that length (its note carries the old text and the
+// new): the window's longest stall while the index takes each in (goals: under 100 ms, and the
+// longest note's within twice the shortest's).
+bool reportLongNotes() {
+    bool met = true;
+    std::vector<double> stalls;
+    quint32 seed = 1;
+    for (const int length : {5000, 20000, 65535}) {
+        double longest = 0;
+        for (const char* how : {"written", "saved again"}) {
+            {
+                databaseutils::OpenDatabase db(init::itemsbase);
+                std::ignore = databaseutils::datasqlexecute(
+                    *db, QStringLiteral("update items set itemfield36 = ? where itemfield0 = ?"),
+                    {longNote(length, seed++), itemId(gItems / 3)});
+            }
+            const double stall = longestStallWhileKept();
+            longest = std::max(longest, stall);
+            met = bench::report("  The window's longest stall while the index takes in a note of " +
+                                    std::to_string(length) + " characters " + how,
+                                stall, " ms", bench::under(100)) &&
+                  met;
+        }
+        stalls.push_back(longest);
+    }
+    return bench::report("  The longest note's stall / the shortest's", stalls.back() / std::max(stalls.front(), 1.0),
+                         "", bench::atMost(2)) &&
+           met;
+}
+
 bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter& times) {
     bool met = true;
     std::printf("\nWith %d items on the embedded database:\n", count);
@@ -575,7 +637,8 @@ bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter&
     met = reportSteps("The upgrade: the index made for the rows already there (the start's own part before them)",
                       costs.upgrade) &&
           met;
-    return met;
+    std::printf("Long notes brought into the index:\n");
+    return reportLongNotes() && met;
 }
 
 // The search box's search on MariaDB, through the items' substring index: the median of repeats
@@ -595,9 +658,8 @@ bool reportMariaDb(int count) {
         const databaseutils::SubstringIndexNames names =
             databaseutils::substringIndexNames(*databaseutils::schemaTable(u"items")->substringIndex);
         QStringList drops;
-        for (const QString& trigger : names.triggers) drops << QStringLiteral("drop trigger ") + trigger;
-        for (const QString& table : names.tables()) drops << QStringLiteral("drop table ") + table;
-        drops << QStringLiteral("drop table ") + names.numbers;
+        for (const QString& trigger : names.noting) drops << QStringLiteral("drop trigger ") + trigger;
+        for (const QString& table : names.serverTables()) drops << QStringLiteral("drop table ") + table;
         const bench::MariaDbItems without(count, dropping(drops));
         if (!without.ready()) return bench::reportCheck("MariaDB: the items without the substring index made", false);
         costs.fillWithoutSeconds = without.fillSeconds();
@@ -658,7 +720,15 @@ bool reportMariaDb(int count) {
         met;
     met = bench::reportCheck("Texts of three characters or more are looked up in the index", usedIndex) && met;
     reportCosts(count, "The server's files of the item database", costs);
-    return met;
+    met = bench::report("  What the substring index adds to the item database's files",
+                        100 * (costs.megabytesWithIndex / std::max(costs.megabytesWithout, 0.001) - 1), " %",
+                        bench::atMost(100)) &&
+          met;
+    met = bench::report("  Bringing the rows noted as they were filled into the index", folded, " s",
+                        bench::under(120)) &&
+          met;
+    std::printf("Long notes brought into the index:\n");
+    return reportLongNotes() && met;
 }
 
 }  // namespace

@@ -81,8 +81,35 @@ platform::Result<QList<QVariantList>> allRows(Rows rows) {
     return read;
 }
 
-void dropAll(platform::Database& db, const SubstringIndexNames& names) {
-    for (const QString& trigger : names.noting) std::ignore = datasqlexecute(db, u"drop trigger if exists "_s + trigger);
+// Runs the statements, which make or drop the table's triggers, while this connection alone holds the
+// table, and then changes the table's definition in name only (its comment, as it was): a writer's
+// statement that the server prepared with the triggers as they were is then prepared again, where
+// it would otherwise meet a trigger whose tables it had not opened and be refused ("table doesn't
+// exist"). The writers wait meanwhile, for the few statements. A log-on without the right to hold
+// tables runs them all the same.
+bool withTheTableHeld(platform::Database& db, const QString& table, const QStringList& statements,
+                      QString* refused = nullptr) {
+    const bool held = datasqlexecute(db, u"lock tables %1 write"_s.arg(table)).ok();
+    bool done = true;
+    for (const QString& statement : statements + QStringList{u"alter table %1 comment = ''"_s.arg(table)}) {
+        if (const platform::Status ran = datasqlexecute(db, statement); !ran) {
+            if (refused != nullptr) *refused = ran.reason();
+            done = false;
+            break;
+        }
+    }
+    if (held) std::ignore = datasqlexecute(db, u"unlock tables"_s);
+    return done;
+}
+
+QStringList dropped(const QStringList& triggers) {
+    QStringList statements;
+    for (const QString& trigger : triggers) statements << u"drop trigger if exists "_s + trigger;
+    return statements;
+}
+
+void dropAll(platform::Database& db, const SchemaTable& table, const SubstringIndexNames& names) {
+    std::ignore = withTheTableHeld(db, table.name, dropped(names.noting));
     for (const QString& part : names.serverTables())
         std::ignore = datasqlexecute(db, u"drop table if exists "_s + part);
 }
@@ -343,7 +370,7 @@ bool madeParts(platform::Database& db, const SchemaTable& table, const Substring
     for (const QString& statement : statements) {
         if (const platform::Status made = datasqlexecute(db, statement); !made) {
             logWhy(table, u"its tables cannot be made ("_s + made.reason() + u")"_s);
-            dropAll(db, names);
+            dropAll(db, table, names);
             return false;
         }
     }
@@ -359,23 +386,21 @@ bool madeParts(platform::Database& db, const SchemaTable& table, const Substring
         if (!passes) {
             logWhy(table,
                    u"the server cannot pass over rows that another connection holds ("_s + probe.cause() + u")"_s);
-            dropAll(db, names);
+            dropAll(db, table, names);
             return false;
         }
         const SubstringIndexState compared{.collation = shape.indexed.collation,
                                            .characterSet = shape.indexed.characterSet};
         if (!checksums().of(db, compared, {u"abc"_s})) {
             logWhy(table, u"the server cannot work out the checksums of pieces ("_s + db.errorMessage() + u")"_s);
-            dropAll(db, names);
+            dropAll(db, table, names);
             return false;
         }
     }
-    for (const QString& trigger : triggerStatements(table, names)) {
-        if (const platform::Status made = datasqlexecute(db, trigger); !made) {
-            logWhy(table, u"its triggers cannot be made ("_s + made.reason() + u")"_s);
-            dropAll(db, names);
-            return false;
-        }
+    if (QString refused; !withTheTableHeld(db, table.name, triggerStatements(table, names), &refused)) {
+        logWhy(table, u"its triggers cannot be made ("_s + refused + u")"_s);
+        dropAll(db, table, names);
+        return false;
     }
     return true;
 }
@@ -397,7 +422,7 @@ bool make(platform::Database& db, const SchemaTable& table, platform::Status& no
         const platform::Result<std::optional<SubstringIndexState>> now = state(db, index);
         if (!now || *now) return false;
     }
-    dropAll(db, names);
+    dropAll(db, table, names);
     const std::optional<Shape> shape = shapeOf(db, table);
     if (!shape || !madeParts(db, table, names, *shape)) return false;
     // Last: an index without its state is made again at the next start. A table without rows has
@@ -420,9 +445,7 @@ void takeAwayEarlierIndex(platform::Database& db, const SchemaTable& table) {
     if (!lock.held()) return;
     // A writer of the table that meets a trigger of the earlier index writes to its notes: the
     // triggers go first, and a table goes only once nothing writes to it.
-    for (const QString& trigger : names.triggers) {
-        if (!datasqlexecute(db, u"drop trigger if exists "_s + trigger)) return;
-    }
+    if (!withTheTableHeld(db, table.name, dropped(names.triggers))) return;
     for (const QString& part : names.earlierServerTables()) {
         if (!datasqlexecute(db, u"drop table if exists "_s + part)) return;
     }

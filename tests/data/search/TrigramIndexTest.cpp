@@ -23,6 +23,7 @@
 #include "support/WaitFor.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QThread>
 
 #include <future>
@@ -436,6 +437,76 @@ TEST_P(TrigramIndexTest, WhereTheIndexCannotBeMadeTheSearchScansAndTheLogSaysWhy
             server_->exec(u"drop user '%1'@'%'"_s.arg(user));
         }
     }
+}
+
+// The items database of the last version that kept a row for each piece and item (its own dump, with
+// its index, notes and triggers) started by this version while a second desk writes: before every
+// statement of the start that changes the schema, it adds an item and changes one. Every write
+// commits; the earlier index's triggers and tables are gone, this version's is there, and once its
+// steps are done the searches find the scan's rows, the second desk's among them.
+TEST_P(TrigramIndexTest, AnEarlierVersionsIndexIsBroughtToThisShapeAtAStartWhileASecondDeskWrites) {
+    stopSubstringIndexUpkeep();
+    ASSERT_TRUE(server_->exec(u"drop database if exists `%1`"_s.arg(init::itemsbase)));
+    ASSERT_TRUE(server_->exec(u"create database `%1` character set utf8mb4"_s.arg(init::itemsbase)));
+    {
+        QProcess client;
+        client.setStandardInputFile(QStringLiteral(AMBREL_EARLIER_DATABASES) + u"/fbb870c/mariadb/ambrelitems.sql"_s);
+        const QString host = server_->hostAndPort();
+        // As a dump without --compact sets first: the values of the generated columns are the server's.
+        client.start(u"mariadb"_s, {u"--no-defaults"_s, u"--init-command=SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'"_s,
+                                    u"--protocol=TCP"_s, u"--host="_s + host.section(u':', 0, 0),
+                                    u"--port="_s + host.section(u':', 1), u"--user="_s + server_->user(),
+                                    u"--password="_s + server_->password(), u"--default-character-set=utf8mb4"_s,
+                                    init::itemsbase});
+        ASSERT_TRUE(client.waitForFinished(60000));
+        ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+    }
+    resetConnections();
+    const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+    const auto there = [&](const QString& catalog, const QString& schema, const QString& name,
+                           const QStringList& parts) {
+        QStringList quoted;
+        for (const QString& part : parts) quoted << u"'"_s + part + u"'"_s;
+        return server_
+            ->column(u"select count(*) from information_schema.%1 where %2 = ? and %3 in (%4)"_s.arg(
+                         catalog, schema, name, quoted.join(u", "_s)),
+                     {init::itemsbase})
+            .value(0)
+            .toInt();
+    };
+    ASSERT_EQ(there(u"tables"_s, u"table_schema"_s, u"table_name"_s, names.earlierServerTables()), 4);
+    ASSERT_EQ(there(u"triggers"_s, u"event_object_schema"_s, u"trigger_name"_s, names.triggers), 3);
+    std::vector<std::future<QString>> written;
+    int writes = 0;
+    setStatementTrace([&](const QString& statement) {
+        if (!statement.startsWith(u"create "_s) && !statement.startsWith(u"drop "_s) &&
+            !statement.startsWith(u"alter "_s))
+            return;
+        ++writes;
+        written.push_back(
+            testing::anotherDesksWrite(Backend::MySql, init::itemsbase,
+                                       u"insert into items (itemfield0, itemfield1) values (?, ?)"_s,
+                                       {u"W%1"_s.arg(writes), u"Written while starting %1"_s.arg(writes)}));
+        written.push_back(testing::anotherDesksWrite(Backend::MySql, init::itemsbase,
+                                                     u"update items set itemfield2 = ? where itemfield0 = 'I3'"_s,
+                                                     {u"Step maker %1"_s.arg(writes)}));
+    });
+    const platform::Status started = start();
+    setStatementTrace({});
+    EXPECT_TRUE(started) << started.reason().toStdString();
+    ASSERT_GT(writes, 5);
+    for (std::size_t write = 0; write < written.size(); ++write)
+        EXPECT_EQ(written[write].get(), QString()) << "write " << write;
+    EXPECT_EQ(there(u"tables"_s, u"table_schema"_s, u"table_name"_s, names.earlierServerTables()), 0);
+    EXPECT_EQ(there(u"triggers"_s, u"event_object_schema"_s, u"trigger_name"_s, names.triggers), 0);
+    EXPECT_TRUE(hasIndex());
+    keepSubstringIndexInStep(init::itemsbase, u"items");
+    EXPECT_TRUE(testing::waitFor([] { return !substringIndexUpkeepRunning(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(outsideTheIndex(), 0);
+    expectTheScansRows({u"Written while"_s, u"starting 3"_s, u"Step maker"_s, u"ladder"_s, u"hand saw"_s,
+                        u"batteries"_s},
+                       true);
+    EXPECT_EQ(ids(search(u"Written while"_s)).size(), writes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TrigramIndexTest, ::testing::Values(Backend::MySql), testing::backendParamName);
