@@ -214,8 +214,9 @@ LiveSchema tablesOfRole(Backend backend, Role role) {
                                   QStringLiteral("done int(11) not null")};
                 for (const QString& column : searched) noted << column.trimmed() + QStringLiteral(" text");
                 schema.insert(QStringLiteral("items_search_rows"),
-                              {QStringLiteral("n int(10) unsigned key"), QStringLiteral("id varchar(50) not null"),
-                               QStringLiteral("folded bigint(20) not null")});
+                              {QStringLiteral("n int(10) unsigned key"), QStringLiteral("id varchar(50) not null")});
+                schema.insert(QStringLiteral("items_search_recent"),
+                              {QStringLiteral("step bigint(20) key"), QStringLiteral("id varchar(50) key")});
                 schema.insert(QStringLiteral("items_search_lists"),
                               {QStringLiteral("gram int(10) unsigned key"), QStringLiteral("block int(10) unsigned key"),
                                QStringLiteral("list varbinary(512) not null")});
@@ -223,7 +224,8 @@ LiveSchema tablesOfRole(Backend backend, Role role) {
                 schema.insert(QStringLiteral("items_search_status"),
                               {QStringLiteral("columns text"), QStringLiteral("filling int(11)"),
                                QStringLiteral("upto varchar(50)"), QStringLiteral("collation varchar(64)"),
-                               QStringLiteral("charset varchar(64)"), QStringLiteral("steps bigint(20) not null")});
+                               QStringLiteral("charset varchar(64)"), QStringLiteral("steps bigint(20) not null"),
+                               QStringLiteral("forgotten bigint(20) not null")});
             }
             return schema;
         }
@@ -281,10 +283,8 @@ QStringList expectedIndexes(Backend backend, Role role) {
                                   QStringLiteral("changeditems changeditems_token (token) unique"),
                                   QStringLiteral("stockmarks stockmarks_mark (mark) unique")} +
                       sortKeyIndexes(backend, QStringLiteral("items"), 6);
-            // The substring index's rows by their keys, and by the step that last brought them in.
-            if (backend == Backend::MySql)
-                indexes << QStringLiteral("items_search_rows folded (folded)")
-                        << QStringLiteral("items_search_rows id (id) unique");
+            // The substring index's rows by their keys.
+            if (backend == Backend::MySql) indexes << QStringLiteral("items_search_rows id (id) unique");
             break;
         case Role::Users:
             // A booking's mark is there once.

@@ -430,6 +430,7 @@ SubstringIndexNames substringIndexNames(const SubstringIndex& index) {
             .lists = index.name + QStringLiteral("_lists"),
             .noted = index.name + QStringLiteral("_noted"),
             .status = index.name + QStringLiteral("_status"),
+            .recent = index.name + QStringLiteral("_recent"),
             .noting = {index.name + QStringLiteral("_noting_insert"), index.name + QStringLiteral("_noting_delete"),
                        index.name + QStringLiteral("_noting_update")}};
 }

@@ -136,8 +136,9 @@ struct SubstringIndexNames {
     QString lists;    // each piece's rows, a block of row numbers at a time
     QString noted;    // the rows changed since they last went into it, with what it holds of them
     QString status;   // what it was made for, how far its first filling has come, its steps
+    QString recent;   // the rows that the last steps brought in, for a search read again later
     QStringList noting;  // the three triggers that note every change
-    QStringList serverTables() const { return {rows, lists, noted, status}; }
+    QStringList serverTables() const { return {rows, lists, noted, status, recent}; }
     // What versions up to schema version 5 kept on the server, which a start takes away.
     QStringList earlierServerTables() const { return {index, pending, state, numbers}; }
 };

@@ -27,6 +27,9 @@ using namespace Qt::StringLiterals;
 constexpr qsizetype kMostValues = 10000;
 // The most notes a step takes.
 constexpr qint64 kMostNotes = 10000;
+// The rows that the last steps brought in that are kept for a search read again later (paging
+// through its rows): one read again after more steps than those tests every row.
+constexpr qint64 kRecentRows = 20000;
 // The rarest pieces whose lists a search reads: more narrow the rows little further.
 constexpr qsizetype kPiecesLookedUp = 6;
 // Rows proposed beyond which the scan of every row is as quick as looking each one up.
@@ -355,18 +358,20 @@ bool madeParts(platform::Database& db, const SchemaTable& table, const Substring
     for (const QString& column : index.columns)
         notedColumns += u", %1 text collate %2"_s.arg(column, shape.indexed.collation);
     // The rows' numbers are never given again (the server keeps its count of them across restarts),
-    // so that a list never names another row than the one it was written for. `folded` is the step
-    // that last brought a row in, for a search read again later.
+    // so that a list never names another row than the one it was written for.
     const QStringList statements{
-        u"create table %1 (n integer unsigned not null auto_increment primary key, id %2 collate %3 not null, folded "
-        "bigint not null default 0, unique key (id), key (folded))"_s.arg(names.rows, key.type, key.collation),
+        u"create table %1 (n integer unsigned not null auto_increment primary key, id %2 collate %3 not null, "
+        "unique key (id))"_s.arg(names.rows, key.type, key.collation),
+        u"create table %1 (step bigint not null, id %2 collate %3 not null, primary key (step, id))"_s.arg(
+            names.recent, key.type, key.collation),
         u"create table %1 (gram integer unsigned not null, block integer unsigned not null, list varbinary(512) not "
         "null, primary key (gram, block))"_s.arg(names.lists),
         u"create table %1 (id %2 collate %3 not null primary key, indexed integer not null, changes integer not null "
         "default 0, seen integer not null default 0, done integer not null default 0%4)"_s.arg(
             names.noted, key.type, key.collation, notedColumns),
         u"create table %1 (columns text, filling integer, upto %2 collate %3, collation varchar(64), charset "
-        "varchar(64), steps bigint not null default 0)"_s.arg(names.status, key.type, key.collation)};
+        "varchar(64), steps bigint not null default 0, forgotten bigint not null default 0)"_s.arg(names.status, key.type,
+                                                                                           key.collation)};
     for (const QString& statement : statements) {
         if (const platform::Status made = datasqlexecute(db, statement); !made) {
             logWhy(table, u"its tables cannot be made ("_s + made.reason() + u")"_s);
@@ -564,11 +569,16 @@ QString columnsOf(const SubstringIndex& index, const QString& alias) {
     return columns.join(u", "_s);
 }
 
+// The lists a step given so many rows reads and writes: as many as the rows, which the upkeep sizes
+// by the time its steps take, from a few hundred on.
+qsizetype listsOf(qint64 rows) { return qsizetype(std::clamp<qint64>(rows, 200, kListsOfAStep)); }
+
 // The first filling: the next rows of the table in its key's order, as many as the step's lists
 // allow (a row with more pieces than a step takes is noted, and goes in with the notes).
 SubstringIndexStep fillingStep(datastore::Transactions& work, platform::Database& db, const SchemaTable& table,
                                const SubstringIndexNames& names, const SubstringIndexState& state,
                                const QVariant& upto, qint64 rows) {
+    const qsizetype budget = listsOf(rows);
     const SubstringIndex& index = *table.substringIndex;
     const QString& key = table.primaryKey;
     const QString& here = kStepTransaction;
@@ -587,7 +597,7 @@ SubstringIndexStep fillingStep(datastore::Transactions& work, platform::Database
     QList<QString> all;
     for (const QVariantList& row : *read) {
         pieces.append(piecesOfValues(row.mid(1)));
-        if (pieces.last().size() <= kListsOfAStep) all += pieces.last();
+        if (pieces.last().size() <= budget) all += pieces.last();
     }
     const std::optional<QList<quint32>> sums = checksums().of(db, state, all);
     if (!sums) return SubstringIndexStep::Failed;
@@ -600,7 +610,7 @@ SubstringIndexStep fillingStep(datastore::Transactions& work, platform::Database
     QList<QList<quint32>> sumsOf;
     for (; taken < read->size(); ++taken) {
         const QList<QString>& those = pieces.at(taken);
-        if (those.size() > kListsOfAStep) {
+        if (those.size() > budget) {
             tooLong << read->at(taken).value(0).toString();
             sumsOf.append(QList<quint32>());
             continue;
@@ -608,7 +618,7 @@ SubstringIndexStep fillingStep(datastore::Transactions& work, platform::Database
         const QList<quint32> own = sums->mid(at, those.size());
         qsizetype added = 0;
         for (const quint32 sum : own) added += listed.contains(sum) ? 0 : 1;
-        if (taken > 0 && listed.size() + added > kListsOfAStep) break;
+        if (taken > 0 && listed.size() + added > budget) break;
         for (const quint32 sum : own) listed.insert(sum);
         sumsOf.append(own);
         at += those.size();
@@ -617,9 +627,10 @@ SubstringIndexStep fillingStep(datastore::Transactions& work, platform::Database
     const QVariant last = taken > 0 ? read->at(taken - 1).value(0) : upto;
     if (taken > 0) {
         work.execute(here,
-                     u"insert ignore into %1 (id, folded) select %2, ? from %3 where %4 order by %2"_s.arg(
-                         names.rows, key, table.name, range(QString())),
-                     QVariantList{step} + from + QVariantList{last});
+                     u"insert ignore into %1 (id) select %2 from %3 where %4 order by %2"_s.arg(names.rows, key,
+                                                                                               table.name,
+                                                                                               range(QString())),
+                     from + QVariantList{last});
         const platform::Result<QList<QVariantList>> numbered =
             allRows(work.select(here,
                                 u"select i.%1, n.n from %2 i join %3 n on n.id = i.%1 where %4"_s.arg(
@@ -666,6 +677,7 @@ struct Note {
 // changed meanwhile, which starts it again).
 SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& db, const SchemaTable& table,
                              const SubstringIndexNames& names, const SubstringIndexState& state, qint64 rows) {
+    const qsizetype budget = listsOf(rows);
     const SubstringIndex& index = *table.substringIndex;
     const QString& key = table.primaryKey;
     const QString& here = kStepTransaction;
@@ -686,7 +698,13 @@ SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& 
                 columnsOf(index, u"t"_s), key, columnsOf(index, u"i"_s), names.noted, table.name, names.rows, among),
             ids));
     };
-    platform::Result<QList<QVariantList>> found = read();
+    const qint64 step = state.steps + 1;
+    // Rows still there without a number get one first.
+    work.execute(here,
+                 u"insert into %1 (id) select i.%2 from %3 i left join %1 n on n.id = i.%2 where i.%2 %4 and n.n is "
+                 "null"_s.arg(names.rows, key, table.name, among),
+                 ids);
+    const platform::Result<QList<QVariantList>> found = read();
     if (!found) return failedStep(work);
     const qsizetype columns = index.columns.size();
     const auto noteOf = [&](const QVariantList& row) {
@@ -701,21 +719,6 @@ SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& 
         if (!row.value(6 + 2 * columns).isNull()) note.number = row.value(6 + 2 * columns).toUInt();
         return note;
     };
-    // Rows still there without a number get one.
-    QVariantList unnumbered;
-    for (const QVariantList& row : *found) {
-        const Note note = noteOf(row);
-        if (note.present && !note.number) unnumbered << note.id;
-    }
-    const qint64 step = state.steps + 1;
-    if (!unnumbered.isEmpty()) {
-        work.execute(here,
-                     u"insert ignore into %1 (id, folded) select %2, ? from %3 where %2 in (%4)"_s.arg(
-                         names.rows, key, table.name, placeholders(unnumbered.size())),
-                     QVariantList{step} + unnumbered);
-        found = read();
-        if (!found) return failedStep(work);
-    }
     ListChanges changes;
     QVariantList finished;
     QVariantList gone;
@@ -767,7 +770,7 @@ SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& 
         qint64 adds = 0;
         for (qint64 op = start; op < total; ++op)
             adds += changes.holds(block, op < now.size() ? now.at(op) : old.at(op - now.size())) ? 0 : 1;
-        const qint64 room = kListsOfAStep - changes.size();
+        const qint64 room = budget - changes.size();
         if (adds > room && changes.size() > 0) break;
         const qint64 end = adds > room ? std::min(total, start + room) : total;
         for (qint64 op = start; op < end; ++op) {
@@ -791,9 +794,25 @@ SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& 
     }
     for (qsizetype from = 0; from < finished.size(); from += kMostValues) {
         const QVariantList part = finished.mid(from, kMostValues);
-        const QString in = u"in (%1)"_s.arg(placeholders(part.size()));
-        work.execute(here, u"update %1 set folded = ? where id "_s.arg(names.rows) + in, QVariantList{step} + part);
-        work.execute(here, u"delete from %1 where id "_s.arg(names.noted) + in, part);
+        work.execute(here,
+                     u"insert ignore into %1 (step, id) values %2"_s.arg(
+                         names.recent, QStringList(part.size(), u"(?, ?)"_s).join(u", "_s)),
+                     [&] {
+                         QVariantList values;
+                         for (const QVariant& id : part) values << step << id;
+                         return values;
+                     }());
+        work.execute(here, u"delete from %1 where id in (%2)"_s.arg(names.noted, placeholders(part.size())), part);
+    }
+    // The oldest of them go once there are more than are kept; a search older than they are tests
+    // every row when read again.
+    if (const platform::Result<QList<QVariantList>> oldest =
+            allRows(work.select(here, u"select step from %1 order by step desc limit 1 offset ?"_s.arg(names.recent),
+                                {kRecentRows}));
+        oldest && !oldest->isEmpty()) {
+        const qint64 forgotten = oldest->first().value(0).toLongLong();
+        work.execute(here, u"delete from %1 where step <= ?"_s.arg(names.recent), {forgotten});
+        work.execute(here, u"update %1 set forgotten = ?"_s.arg(names.status), {forgotten});
     }
     if (!gone.isEmpty()) {
         work.execute(here, u"delete from %1 where id in (%2)"_s.arg(names.rows, placeholders(gone.size())), gone);
@@ -903,10 +922,13 @@ std::optional<SubstringNarrowing> narrowing(platform::Database& db, const Schema
     // The rows proposed, the noted rows, the rows brought in since the search began (it may be read
     // again later, as paging does) and those the first filling has not reached, as a table of their
     // own, which the server reads first and then looks each row up by its key.
-    QVariantList values{QString::fromUtf8(QJsonDocument(numbers).toJson(QJsonDocument::Compact)), state.steps};
+    QVariantList values{QString::fromUtf8(QJsonDocument(numbers).toJson(QJsonDocument::Compact)), state.steps,
+                        state.steps};
     QString candidateRows =
         u"select n.id from json_table(?, '$[*]' columns (n integer unsigned path '$')) as j join %1 n on n.n = j.n "
-        "union select id from %2 union select id from %1 where folded > ?"_s.arg(names.rows, names.noted);
+        "union select id from %2 union select id from %3 where step > ? union select %4 from %5 where exists (select "
+        "1 from %6 where forgotten >= ?)"_s.arg(names.rows, names.noted, names.recent, key, table.name,
+                                                 names.status);
     if (state.upto) {
         candidateRows += u" union select %1 from %2"_s.arg(key, table.name);
         if (!state.upto->isNull()) {

@@ -260,7 +260,14 @@ TEST_P(TrigramIndexTest, TwoStartsAtOnceMakeOneIndexWhileAThirdConnectionWrites)
     setStatementTrace({});
     const QStringList steps = making(traced_);
     ASSERT_GT(steps.size(), 10) << traced_.join(u'\n').toStdString();
+    // While the first desk holds the items table to make its triggers, the other desks' writes wait
+    // for it: the second desk comes before or after that.
+    bool holding = false;
     for (qsizetype step = 0; step < steps.size(); ++step) {
+        const bool held = holding;
+        if (steps.at(step).startsWith(u"lock tables "_s)) holding = true;
+        if (steps.at(step).startsWith(u"unlock tables"_s)) holding = false;
+        if (held) continue;
         SCOPED_TRACE("the second desk before " + steps.at(step).toStdString());
         stopSubstringIndexUpkeep();
         dropTheIndexes();
@@ -324,10 +331,17 @@ TEST_P(TrigramIndexTest, TheLongestNoteGoesInOverStepsOfTheStepsSizeAndIsFoundBy
             written.last() += statement.count(u'?') - 1;
         }
     });
+    // Steps of the most rows the upkeep gives a step.
     const auto settle = [&] {
         written.clear();
-        keepSubstringIndexInStep(init::itemsbase, u"items");
-        EXPECT_TRUE(testing::waitFor([] { return !substringIndexUpkeepRunning(); }, std::chrono::seconds(60)));
+        {
+            OpenDatabase db(init::itemsbase);
+            for (int step = 0; step < 1000; ++step) {
+                const SubstringIndexStep done = stepSubstringIndex(*db, items(), 5000);
+                ASSERT_NE(done, SubstringIndexStep::Failed);
+                if (done == SubstringIndexStep::Done) break;
+            }
+        }
         EXPECT_EQ(outsideTheIndex(), 0);
         EXPECT_GT(written.size(), 2);
         for (const qsizetype lists : written) EXPECT_LE(lists, trigrams::kListsOfAStep);
