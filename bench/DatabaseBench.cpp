@@ -65,6 +65,7 @@
 namespace {
 
 using namespace ambrel;
+using namespace Qt::StringLiterals;
 using bench::itemId;
 using bench::itemTitle;
 
@@ -685,6 +686,14 @@ bool reportMariaDb(int count) {
     foldNotes();
     const double folded = double(folding.nsecsElapsed()) / 1e9;
     costs.megabytesWithIndex = database.megabytes();
+    {
+        const databaseutils::SubstringIndexNames names =
+            databaseutils::substringIndexNames(*databaseutils::schemaTable(u"items")->substringIndex);
+        QStringList parts;
+        for (const QString& table : QStringList{u"items"_s} + names.serverTables())
+            parts << QStringLiteral("%1 %2 MB").arg(table).arg(database.tableMegabytes(table), 0, 'f', 1);
+        std::printf("The item database's files: %s\n", qPrintable(parts.join(u", "_s)));
+    }
 
     std::printf("\nWith %d items on MariaDB:\n", count);
     std::printf("The rows noted as they were filled going into the substring index, 100,000 at a time: %.1f s\n",

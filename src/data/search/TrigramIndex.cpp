@@ -28,8 +28,10 @@ constexpr qsizetype kMostValues = 10000;
 // The most notes a step takes.
 constexpr qint64 kMostNotes = 10000;
 // The rows that the last steps brought in that are kept for a search read again later (paging
-// through its rows): one read again after more steps than those tests every row.
+// through its rows): one read again after more steps than those tests every row, as does one read
+// again after a step of more rows than kRecentOfAStep (an import's notes), which are not kept.
 constexpr qint64 kRecentRows = 20000;
+constexpr qsizetype kRecentOfAStep = 1000;
 // The rarest pieces whose lists a search reads: more narrow the rows little further.
 constexpr qsizetype kPiecesLookedUp = 6;
 // Rows proposed beyond which the scan of every row is as quick as looking each one up.
@@ -658,6 +660,17 @@ SubstringIndexStep fillingStep(datastore::Transactions& work, platform::Database
     return committed(work, SubstringIndexStep::More);
 }
 
+// The pieces of a long row, kept from one step to the next while its note says the same (its key,
+// its count of changes and its texts): cutting two texts of 65,535 characters into pieces at every
+// step would take longer than the step's own part of them.
+struct LongRow {
+    QString id;
+    qint64 changes = -1;
+    size_t texts = 0;
+    QList<QString> ops;    // the old pieces that go, then the pieces that go in
+    QList<bool> removed;  // of each of them, whether it goes
+};
+
 // A note as a step reads it, with the row as it is now.
 struct Note {
     QString id;
@@ -670,6 +683,43 @@ struct Note {
     QVariantList now;
     std::optional<quint32> number;
 };
+
+size_t textsHash(const Note& note) {
+    size_t hash = 0;
+    for (const QVariantList* values : {&note.now, &note.old}) {
+        for (const QVariant& value : *values) hash = qHashMulti(hash, value.isNull(), value.toString());
+    }
+    return hash;
+}
+
+LongRow& keptLongRow() {
+    static LongRow kept;
+    return kept;
+}
+
+// Whether the long row kept is this note's.
+bool keptFor(const Note& note) {
+    const LongRow& kept = keptLongRow();
+    return kept.id == note.id && kept.changes == note.changes && kept.texts == textsHash(note);
+}
+
+const LongRow& longRow(const Note& note, const QList<QString>& now, const QList<QString>& old) {
+    LongRow& kept = keptLongRow();
+    if (keptFor(note)) return kept;
+    const size_t texts = textsHash(note);
+    kept = LongRow{.id = note.id, .changes = note.changes, .texts = texts};
+    const QSet<QString> staying(now.cbegin(), now.cend());
+    for (const QString& piece : old) {
+        if (staying.contains(piece)) continue;
+        kept.ops << piece;
+        kept.removed << true;
+    }
+    for (const QString& piece : now) {
+        kept.ops << piece;
+        kept.removed << false;
+    }
+    return kept;
+}
 
 // The noted rows that no writer holds now: what the index holds of their old values goes, and what
 // the rows hold now (where they are still there) goes in; a row with more pieces than a step takes
@@ -723,31 +773,35 @@ SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& 
     QVariantList finished;
     QVariantList gone;
     std::optional<std::pair<Note, qint64>> partly;
-    QList<QString> pieces;
+    // A row of more pieces than the step's lists (a long note) takes a step, or several, of its own:
+    // first its old pieces that its text no longer holds go, then its pieces go in, each in the
+    // order of their first place, so that a step works out the checksums of its own part only.
+    // (A piece taken out and then put in under another of the same checksum stays in.)
     struct Work {
         Note note;
-        qsizetype newPieces = 0;
-        qsizetype oldPieces = 0;
+        QList<QString> now;
+        QList<QString> old;
+        bool alone = false;
     };
     QList<Work> works;
+    QList<QString> pieces;
     for (const QVariantList& row : *found) {
         Work next{.note = noteOf(row)};
-        if (!next.note.number) {
-            works.append(std::move(next));
-            continue;
+        if (next.note.number) {
+            next.alone = keptFor(next.note);
+            if (!next.alone) {
+                if (next.note.present) next.now = piecesOfValues(next.note.now);
+                if (next.note.indexed) next.old = piecesOfValues(next.note.old);
+                next.alone = next.now.size() + next.old.size() > budget;
+            }
+            if (!next.alone) pieces << next.now << next.old;
         }
-        QList<QString> now = next.note.present ? piecesOfValues(next.note.now) : QList<QString>();
-        QList<QString> old = next.note.indexed ? piecesOfValues(next.note.old) : QList<QString>();
-        next.newPieces = now.size();
-        next.oldPieces = old.size();
-        pieces += now;
-        pieces += old;
         works.append(std::move(next));
     }
     const std::optional<QList<quint32>> sums = checksums().of(db, state, pieces);
     if (!sums) return SubstringIndexStep::Failed;
     qsizetype at = 0;
-    for (const Work& done : works) {
+    for (Work& done : works) {
         const Note& note = done.note;
         if (!note.number) {
             // Gone before it had a number: the index holds nothing of it. (A row there has one: no
@@ -755,35 +809,47 @@ SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& 
             if (!note.present) finished << note.id;
             continue;
         }
-        const QList<quint32> now = sortedDistinct(sums->mid(at, done.newPieces));
-        QList<quint32> old = sortedDistinct(sums->mid(at + done.newPieces, done.oldPieces));
-        at += done.newPieces + done.oldPieces;
+        const quint32 number = *note.number;
+        const quint32 block = BlockRows::blockOf(number);
+        if (done.alone) {
+            if (changes.size() > 0) break;
+            const LongRow& row = longRow(note, done.now, done.old);
+            const QList<QString>& ops = row.ops;
+            const QList<bool>& removed = row.removed;
+            const qint64 total = ops.size();
+            const qint64 start = note.seen == note.changes ? std::clamp<qint64>(note.done, 0, total) : 0;
+            const qint64 end = std::min(total, start + budget);
+            const std::optional<QList<quint32>> own = checksums().of(db, state, ops.mid(start, end - start));
+            if (!own) return SubstringIndexStep::Failed;
+            for (qint64 op = start; op < end; ++op) {
+                if (removed.at(op)) {
+                    changes.remove(block, own->at(op - start), number);
+                } else {
+                    changes.add(block, own->at(op - start), number);
+                }
+            }
+            if (end < total) {
+                partly = std::pair{note, end};
+                break;
+            }
+            finished << note.id;
+            if (!note.present) gone << note.id;
+            break;
+        }
+        const QList<quint32> now = sortedDistinct(sums->mid(at, done.now.size()));
+        QList<quint32> old = sortedDistinct(sums->mid(at + done.now.size(), done.old.size()));
+        at += done.now.size() + done.old.size();
         // Pieces the row holds still stay.
         old.erase(std::remove_if(old.begin(), old.end(),
                                  [&](quint32 sum) { return std::binary_search(now.begin(), now.end(), sum); }),
                   old.end());
-        const qint64 total = now.size() + old.size();
-        const qint64 start = note.seen == note.changes ? std::clamp<qint64>(note.done, 0, total) : 0;
-        const quint32 number = *note.number;
-        const quint32 block = BlockRows::blockOf(number);
         // The lists this note would add to those the step writes already.
         qint64 adds = 0;
-        for (qint64 op = start; op < total; ++op)
-            adds += changes.holds(block, op < now.size() ? now.at(op) : old.at(op - now.size())) ? 0 : 1;
-        const qint64 room = budget - changes.size();
-        if (adds > room && changes.size() > 0) break;
-        const qint64 end = adds > room ? std::min(total, start + room) : total;
-        for (qint64 op = start; op < end; ++op) {
-            if (op < now.size()) {
-                changes.add(block, now.at(op), number);
-            } else {
-                changes.remove(block, old.at(op - now.size()), number);
-            }
-        }
-        if (end < total) {
-            partly = std::pair{note, end};
-            break;
-        }
+        for (const quint32 sum : now) adds += changes.holds(block, sum) ? 0 : 1;
+        for (const quint32 sum : old) adds += changes.holds(block, sum) ? 0 : 1;
+        if (changes.size() > 0 && changes.size() + adds > budget) break;
+        for (const quint32 sum : now) changes.add(block, sum, number);
+        for (const quint32 sum : old) changes.remove(block, sum, number);
         finished << note.id;
         if (!note.present) gone << note.id;
     }
@@ -792,18 +858,20 @@ SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& 
         work.execute(here, u"update %1 set done = ?, seen = ? where id = ?"_s.arg(names.noted),
                      {partly->second, partly->first.changes, partly->first.id});
     }
+    const bool kept = finished.size() <= kRecentOfAStep;
     for (qsizetype from = 0; from < finished.size(); from += kMostValues) {
         const QVariantList part = finished.mid(from, kMostValues);
-        work.execute(here,
-                     u"insert ignore into %1 (step, id) values %2"_s.arg(
-                         names.recent, QStringList(part.size(), u"(?, ?)"_s).join(u", "_s)),
-                     [&] {
-                         QVariantList values;
-                         for (const QVariant& id : part) values << step << id;
-                         return values;
-                     }());
+        if (kept) {
+            QVariantList values;
+            for (const QVariant& id : part) values << step << id;
+            work.execute(here,
+                         u"insert ignore into %1 (step, id) values %2"_s.arg(
+                             names.recent, QStringList(part.size(), u"(?, ?)"_s).join(u", "_s)),
+                         values);
+        }
         work.execute(here, u"delete from %1 where id in (%2)"_s.arg(names.noted, placeholders(part.size())), part);
     }
+    if (!kept) work.execute(here, u"update %1 set forgotten = ?"_s.arg(names.status), {step});
     // The oldest of them go once there are more than are kept; a search older than they are tests
     // every row when read again.
     if (const platform::Result<QList<QVariantList>> oldest =

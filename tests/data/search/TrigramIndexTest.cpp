@@ -359,6 +359,30 @@ TEST_P(TrigramIndexTest, TheLongestNoteGoesInOverStepsOfTheStepsSizeAndIsFoundBy
     EXPECT_EQ(ids(search(first.right(9))), QStringList());
 }
 
+// A search kept and read again later (as paging through its rows does) finds the scan's rows though
+// steps brought changed rows in meanwhile: a few (kept apart for it), and an import's many (after
+// which it tests every row).
+TEST_P(TrigramIndexTest, ASearchReadAgainAfterStepsFindsTheRowsChangedMeanwhile) {
+    stopSubstringIndexUpkeep();
+    for (const auto& [id, text] : {std::pair{u"A01"_s, u"Ladder"_s}, {u"A02"_s, u"Hand saw"_s}})
+        outside(u"insert into items (itemfield0, itemfield1) values (?, ?)"_s, {id, text});
+    fold();
+    const datastore::SearchQuery kept = search(u"ladder"_s);
+    ASSERT_EQ(ids(kept), QStringList{u"A01"_s});
+    outside(u"update items set itemfield1 = 'Step ladder' where itemfield0 = 'A02'"_s);
+    fold();
+    EXPECT_EQ(ids(kept), (QStringList{u"A01"_s, u"A02"_s}));
+    outside(u"insert into items (itemfield0, itemfield1) select concat('B', lpad(seq, 4, '0')), 'Ladder rack' from "
+            "seq_1_to_1500"_s);
+    {
+        OpenDatabase db(init::itemsbase);
+        ASSERT_EQ(stepSubstringIndex(*db, items(), 5000), SubstringIndexStep::Done);
+    }
+    EXPECT_EQ(outsideTheIndex(), 0);
+    EXPECT_EQ(ids(kept).size(), 1502);
+    EXPECT_EQ(ids(kept), ids(datastore::searchquerybuilder(0, u"ladder"_s, kContainingFind)));
+}
+
 // A read of the index's state that the server refuses at a start (ended while another connection
 // held it) leaves the index and its rows as they were: nothing is dropped or made on a guess, and
 // the operator reads why.
