@@ -298,10 +298,10 @@ bool measure(int count, const char* where, bool embedded) {
         databaseutils::OpenDatabase db(init::itemsbase);
         const QString statement =
             databaseutils::SqlDialect::current().firstRows.arg(ui::recordlists::searchStatement(kind));
-        databaseutils::Rows rows =
-            databaseutils::datasqlselect(*db, statement,
-                                         QVariantList(kind.searched.size(), databaseutils::containingPattern(QStringLiteral("Make 42"))) +
-                                             QVariantList{screenRows});
+        databaseutils::Rows rows = databaseutils::datasqlselect(
+            *db, statement,
+            QVariantList(kind.searched.size(), databaseutils::containingPattern(QStringLiteral("Make 42"))) +
+                QVariantList{screenRows});
         for (; rows && !rows->eof(); rows->moveNext()) benchmark::DoNotOptimize(rows->value(1));
     });
     std::printf("  The same first screen by the scan of every row: %.1f ms (median of %d)\n", scan.median, scan.count);

@@ -216,16 +216,16 @@ LiveSchema tablesOfRole(Backend backend, Role role) {
                 schema.insert(QStringLiteral("items_search_rows"),
                               {QStringLiteral("n int(10) unsigned key"), QStringLiteral("id varchar(50) not null")});
                 schema.insert(QStringLiteral("items_search_recent"),
-                              {QStringLiteral("step bigint(20) key"), QStringLiteral("id varchar(50) key")});
-                schema.insert(QStringLiteral("items_search_lists"),
-                              {QStringLiteral("gram int(10) unsigned key"), QStringLiteral("block int(10) unsigned key"),
-                               QStringLiteral("list varbinary(512) not null")});
+                              {QStringLiteral("step bigint(20) key"), QStringLiteral("low varchar(50) key"),
+                               QStringLiteral("high varchar(50) not null")});
+                schema.insert(QStringLiteral("items_search_lists"), {QStringLiteral("gram int(10) unsigned key"),
+                                                                     QStringLiteral("block int(10) unsigned key"),
+                                                                     QStringLiteral("list varbinary(512) not null")});
                 schema.insert(QStringLiteral("items_search_noted"), noted);
                 schema.insert(QStringLiteral("items_search_status"),
                               {QStringLiteral("columns text"), QStringLiteral("filling int(11)"),
                                QStringLiteral("upto varchar(50)"), QStringLiteral("collation varchar(64)"),
-                               QStringLiteral("charset varchar(64)"), QStringLiteral("steps bigint(20) not null"),
-                               QStringLiteral("forgotten bigint(20) not null")});
+                               QStringLiteral("charset varchar(64)"), QStringLiteral("steps bigint(20) not null")});
             }
             return schema;
         }

@@ -493,8 +493,8 @@ bool substringIndexPart(QStringView table) {
     for (const SchemaTable& owner : schemaTables()) {
         if (!owner.substringIndex) continue;
         const SubstringIndexNames names = substringIndexNames(*owner.substringIndex);
-        const QStringList parts = names.tables() + names.triggers + QStringList{names.numbers} +
-                                  names.serverTables() + names.noting;
+        const QStringList parts =
+            names.tables() + names.triggers + QStringList{names.numbers} + names.serverTables() + names.noting;
         if (std::any_of(parts.cbegin(), parts.cend(),
                         [&](const QString& part) { return platform::sameText(part, table); }))
             return true;

@@ -76,8 +76,7 @@ QByteArray BlockRows::stored() const {
         return bytes;
     }
     bytes.resize(kBitmapBytes);
-    for (int at = 0; at < kBitmapBytes; ++at)
-        bytes[at] = char((words_[std::size_t(at / 8)] >> (8 * (at % 8))) & 0xff);
+    for (int at = 0; at < kBitmapBytes; ++at) bytes[at] = char((words_[std::size_t(at / 8)] >> (8 * (at % 8))) & 0xff);
     return bytes;
 }
 

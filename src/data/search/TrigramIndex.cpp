@@ -27,9 +27,10 @@ using namespace Qt::StringLiterals;
 constexpr qsizetype kMostValues = 10000;
 // The most notes a step takes.
 constexpr qint64 kMostNotes = 10000;
-// The rows that the last steps brought in that are kept for a search read again later (paging
-// through its rows): one read again after more steps than those tests every row, as does one read
-// again after a step of more rows than kRecentOfAStep (an import's notes), which are not kept.
+// The rows that the last steps brought in are kept for a search read again later (paging through
+// its rows), as ranges of keys: each row of a step of few, the whole range of a step of more than
+// kRecentOfAStep (an import's notes, taken in key order). Past kRecentRows the oldest become one
+// range.
 constexpr qint64 kRecentRows = 20000;
 constexpr qsizetype kRecentOfAStep = 1000;
 // The rarest pieces whose lists a search reads: more narrow the rows little further.
@@ -87,7 +88,8 @@ platform::Result<QList<QVariantList>> allRows(Rows rows) {
 }
 
 // Runs the statements, which make or drop the table's triggers, while this connection alone holds the
-// table, and then changes the table's definition in name only (its comment, as it was): a writer's
+// table, and then changes the table's definition in name only (its comment, empty as the set-up
+// makes it): a writer's
 // statement that the server prepared with the triggers as they were is then prepared again, where
 // it would otherwise meet a trigger whose tables it had not opened and be refused ("table doesn't
 // exist"). The writers wait meanwhile, for the few statements. A log-on without the right to hold
@@ -154,7 +156,7 @@ QString noteStatement(const SubstringIndexNames& names, const SubstringIndex& in
         }
     }
     return u"insert into %1 (%2) values (%3) on duplicate key update changes = changes + 1"_s.arg(names.noted, columns,
-                                                                                                 given);
+                                                                                                  given);
 }
 
 QStringList triggerStatements(const SchemaTable& table, const SubstringIndexNames& names) {
@@ -171,8 +173,8 @@ QStringList triggerStatements(const SchemaTable& table, const SubstringIndexName
             u"create trigger %1 after delete on %2 for each row %3"_s.arg(
                 names.noting.at(1), table.name, noteStatement(names, index, key, u"old"_s, true)),
             u"create trigger %1 after update on %2 for each row if not (%3) then %4; %5; end if"_s.arg(
-                names.noting.at(2), table.name, same.join(u" and "_s),
-                noteStatement(names, index, key, u"old"_s, true), noteStatement(names, index, key, u"new"_s, false))};
+                names.noting.at(2), table.name, same.join(u" and "_s), noteStatement(names, index, key, u"old"_s, true),
+                noteStatement(names, index, key, u"new"_s, false))};
 }
 
 // The catalog's count of the named parts that are there.
@@ -364,16 +366,15 @@ bool madeParts(platform::Database& db, const SchemaTable& table, const Substring
     const QStringList statements{
         u"create table %1 (n integer unsigned not null auto_increment primary key, id %2 collate %3 not null, "
         "unique key (id))"_s.arg(names.rows, key.type, key.collation),
-        u"create table %1 (step bigint not null, id %2 collate %3 not null, primary key (step, id))"_s.arg(
-            names.recent, key.type, key.collation),
+        u"create table %1 (step bigint not null, low %2 collate %3 not null, high %2 collate %3 not null, primary "
+        "key (step, low))"_s.arg(names.recent, key.type, key.collation),
         u"create table %1 (gram integer unsigned not null, block integer unsigned not null, list varbinary(512) not "
         "null, primary key (gram, block))"_s.arg(names.lists),
         u"create table %1 (id %2 collate %3 not null primary key, indexed integer not null, changes integer not null "
         "default 0, seen integer not null default 0, done integer not null default 0%4)"_s.arg(
             names.noted, key.type, key.collation, notedColumns),
         u"create table %1 (columns text, filling integer, upto %2 collate %3, collation varchar(64), charset "
-        "varchar(64), steps bigint not null default 0, forgotten bigint not null default 0)"_s.arg(names.status, key.type,
-                                                                                           key.collation)};
+        "varchar(64), steps bigint not null default 0)"_s.arg(names.status, key.type, key.collation)};
     for (const QString& statement : statements) {
         if (const platform::Status made = datasqlexecute(db, statement); !made) {
             logWhy(table, u"its tables cannot be made ("_s + made.reason() + u")"_s);
@@ -494,11 +495,11 @@ public:
             for (qsizetype from = 0; from < sums.size(); from += kMostValues) {
                 QVariantList values{block};
                 for (qsizetype at = from; at < std::min(sums.size(), from + kMostValues); ++at) values << sums.at(at);
-                const platform::Result<QList<QVariantList>> rows = allRows(
-                    work.select(here,
-                                u"select gram, list from %1 where block = ? and gram in (%2) order by gram for update"_s
-                                    .arg(names.lists, placeholders(values.size() - 1)),
-                                values));
+                const platform::Result<QList<QVariantList>> rows = allRows(work.select(
+                    here,
+                    u"select gram, list from %1 where block = ? and gram in (%2) order by gram for update"_s.arg(
+                        names.lists, placeholders(values.size() - 1)),
+                    values));
                 if (!rows) return false;
                 for (const QVariantList& row : *rows)
                     lists[quint32(row.value(0).toULongLong())] = BlockRows::read(row.value(1).toByteArray());
@@ -529,7 +530,7 @@ public:
         for (const QVariantList& empty : emptied) {
             if (!work.execute(here,
                               u"delete from %1 where block = ? and gram in (%2)"_s.arg(names.lists,
-                                                                                      placeholders(empty.size() - 1)),
+                                                                                       placeholders(empty.size() - 1)),
                               empty))
                 return false;
         }
@@ -578,8 +579,8 @@ qsizetype listsOf(qint64 rows) { return qsizetype(std::clamp<qint64>(rows, 200, 
 // The first filling: the next rows of the table in its key's order, as many as the step's lists
 // allow (a row with more pieces than a step takes is noted, and goes in with the notes).
 SubstringIndexStep fillingStep(datastore::Transactions& work, platform::Database& db, const SchemaTable& table,
-                               const SubstringIndexNames& names, const SubstringIndexState& state,
-                               const QVariant& upto, qint64 rows) {
+                               const SubstringIndexNames& names, const SubstringIndexState& state, const QVariant& upto,
+                               qint64 rows) {
     const qsizetype budget = listsOf(rows);
     const SubstringIndex& index = *table.substringIndex;
     const QString& key = table.primaryKey;
@@ -588,12 +589,11 @@ SubstringIndexStep fillingStep(datastore::Transactions& work, platform::Database
     const auto range = [&](const QString& alias) {
         return (upto.isNull() ? QString() : u"%1%2 > ? and "_s.arg(alias, key)) + u"%1%2 <= ?"_s.arg(alias, key);
     };
-    const platform::Result<QList<QVariantList>> read =
-        allRows(work.select(here,
-                            u"select r.%1, %2 from %3 r%4 order by r.%1 limit ?"_s.arg(
-                                key, columnsOf(index, u"r"_s), table.name,
-                                upto.isNull() ? QString() : u" where r.%1 > ?"_s.arg(key)),
-                            from + QVariantList{std::clamp<qint64>(rows, 1, kMostNotes)}));
+    const platform::Result<QList<QVariantList>> read = allRows(work.select(
+        here,
+        u"select r.%1, %2 from %3 r%4 order by r.%1 limit ?"_s.arg(
+            key, columnsOf(index, u"r"_s), table.name, upto.isNull() ? QString() : u" where r.%1 > ?"_s.arg(key)),
+        from + QVariantList{std::clamp<qint64>(rows, 1, kMostNotes)}));
     if (!read) return failedStep(work);
     QList<QList<QString>> pieces;
     QList<QString> all;
@@ -629,9 +629,8 @@ SubstringIndexStep fillingStep(datastore::Transactions& work, platform::Database
     const QVariant last = taken > 0 ? read->at(taken - 1).value(0) : upto;
     if (taken > 0) {
         work.execute(here,
-                     u"insert ignore into %1 (id) select %2 from %3 where %4 order by %2"_s.arg(names.rows, key,
-                                                                                               table.name,
-                                                                                               range(QString())),
+                     u"insert ignore into %1 (id) select %2 from %3 where %4 order by %2"_s.arg(
+                         names.rows, key, table.name, range(QString())),
                      from + QVariantList{last});
         const platform::Result<QList<QVariantList>> numbered =
             allRows(work.select(here,
@@ -667,7 +666,7 @@ struct LongRow {
     QString id;
     qint64 changes = -1;
     size_t texts = 0;
-    QList<QString> ops;    // the old pieces that go, then the pieces that go in
+    QList<QString> ops;   // the old pieces that go, then the pieces that go in
     QList<bool> removed;  // of each of them, whether it goes
 };
 
@@ -731,9 +730,9 @@ SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& 
     const SubstringIndex& index = *table.substringIndex;
     const QString& key = table.primaryKey;
     const QString& here = kStepTransaction;
-    const platform::Result<QList<QVariantList>> held = allRows(
-        work.select(here, u"select id from %1 order by id limit ? for update skip locked"_s.arg(names.noted),
-                    {std::clamp<qint64>(rows, 1, kMostNotes)}));
+    const platform::Result<QList<QVariantList>> held =
+        allRows(work.select(here, u"select id from %1 order by id limit ? for update skip locked"_s.arg(names.noted),
+                            {std::clamp<qint64>(rows, 1, kMostNotes)}));
     if (!held) return failedStep(work);
     if (held->isEmpty()) return committed(work, SubstringIndexStep::Done);
     QVariantList ids;
@@ -858,29 +857,34 @@ SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& 
         work.execute(here, u"update %1 set done = ?, seen = ? where id = ?"_s.arg(names.noted),
                      {partly->second, partly->first.changes, partly->first.id});
     }
-    const bool kept = finished.size() <= kRecentOfAStep;
+    QVariantList ranges;
+    if (finished.size() <= kRecentOfAStep) {
+        for (const QVariant& id : finished) ranges << step << id << id;
+    } else {
+        ranges << step << finished.first() << finished.last();
+    }
+    if (!ranges.isEmpty()) {
+        work.execute(here,
+                     u"insert ignore into %1 (step, low, high) values %2"_s.arg(
+                         names.recent, QStringList(ranges.size() / 3, u"(?, ?, ?)"_s).join(u", "_s)),
+                     ranges);
+    }
     for (qsizetype from = 0; from < finished.size(); from += kMostValues) {
         const QVariantList part = finished.mid(from, kMostValues);
-        if (kept) {
-            QVariantList values;
-            for (const QVariant& id : part) values << step << id;
-            work.execute(here,
-                         u"insert ignore into %1 (step, id) values %2"_s.arg(
-                             names.recent, QStringList(part.size(), u"(?, ?)"_s).join(u", "_s)),
-                         values);
-        }
         work.execute(here, u"delete from %1 where id in (%2)"_s.arg(names.noted, placeholders(part.size())), part);
     }
-    if (!kept) work.execute(here, u"update %1 set forgotten = ?"_s.arg(names.status), {step});
-    // The oldest of them go once there are more than are kept; a search older than they are tests
-    // every row when read again.
-    if (const platform::Result<QList<QVariantList>> oldest =
-            allRows(work.select(here, u"select step from %1 order by step desc limit 1 offset ?"_s.arg(names.recent),
-                                {kRecentRows}));
+    // The oldest ranges, past those kept, become one.
+    if (const platform::Result<QList<QVariantList>> oldest = allRows(work.select(
+            here, u"select step from %1 order by step desc limit 1 offset ?"_s.arg(names.recent), {kRecentRows}));
         oldest && !oldest->isEmpty()) {
-        const qint64 forgotten = oldest->first().value(0).toLongLong();
-        work.execute(here, u"delete from %1 where step <= ?"_s.arg(names.recent), {forgotten});
-        work.execute(here, u"update %1 set forgotten = ?"_s.arg(names.status), {forgotten});
+        const QVariant last = oldest->first().value(0);
+        const platform::Result<QList<QVariantList>> merged = allRows(
+            work.select(here, u"select min(low), max(high) from %1 where step <= ?"_s.arg(names.recent), {last}));
+        if (merged && merged->size() == 1) {
+            work.execute(here, u"delete from %1 where step <= ?"_s.arg(names.recent), {last});
+            work.execute(here, u"insert into %1 (step, low, high) values (?, ?, ?)"_s.arg(names.recent),
+                         {last, merged->first().value(0), merged->first().value(1)});
+        }
     }
     if (!gone.isEmpty()) {
         work.execute(here, u"delete from %1 where id in (%2)"_s.arg(names.rows, placeholders(gone.size())), gone);
@@ -889,8 +893,8 @@ SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& 
     if (const SubstringIndexStep stepped = committed(work, SubstringIndexStep::More);
         stepped != SubstringIndexStep::More)
         return stepped;
-    const platform::Result<FirstRow> left =
-        firstRow(datasqlselect(db, u"select count(*) from (select id from %1 limit 1) as left_over"_s.arg(names.noted)));
+    const platform::Result<FirstRow> left = firstRow(
+        datasqlselect(db, u"select count(*) from (select id from %1 limit 1) as left_over"_s.arg(names.noted)));
     return left && left->found && left->value.toLongLong() > 0 ? SubstringIndexStep::More : SubstringIndexStep::Done;
 }
 
@@ -908,8 +912,8 @@ SubstringIndexStep step(platform::Database& db, const SchemaTable& table, const 
     datastore::Transactions work;
     if (!work.begin(kStepTransaction, db)) return failedStep(work);
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
-    const platform::Result<QList<QVariantList>> held = allRows(work.select(
-        kStepTransaction, u"select filling, upto, steps from %1 for update nowait"_s.arg(names.status)));
+    const platform::Result<QList<QVariantList>> held = allRows(
+        work.select(kStepTransaction, u"select filling, upto, steps from %1 for update nowait"_s.arg(names.status)));
     if (!held || held->size() != 1) return failedStep(work);
     SubstringIndexState now = state;
     now.steps = held->first().value(2).toLongLong();
@@ -924,8 +928,7 @@ qint64 rowsOutside(platform::Database& db, const SchemaTable& table, const Subst
         const platform::Result<FirstRow> first = firstRow(datasqlselect(db, statement, values));
         return first && first->found ? first->value.toLongLong() : 0;
     };
-    qint64 outside =
-        counted(u"select count(*) from (select id from %1 limit ?) as noted"_s.arg(names.noted), {bound});
+    qint64 outside = counted(u"select count(*) from (select id from %1 limit ?) as noted"_s.arg(names.noted), {bound});
     if (state.upto && outside < bound) {
         const QString& key = table.primaryKey;
         const bool from = !state.upto->isNull();
@@ -945,14 +948,15 @@ std::optional<SubstringNarrowing> narrowing(platform::Database& db, const Schema
     const QList<quint32> wanted = sortedDistinct(*sums);
     // How many blocks hold each piece, read from the lists' key alone: the rarest are read first,
     // and a piece that no row holds leaves only the rows outside the lists.
-    const platform::Result<QList<QVariantList>> counts = allRows(
-        datasqlselect(db,
-                      u"select gram, count(*) from %1 where gram in (%2) group by gram"_s.arg(
-                          names.lists, placeholders(wanted.size())),
-                      QVariantList(wanted.cbegin(), wanted.cend())));
+    const platform::Result<QList<QVariantList>> counts =
+        allRows(datasqlselect(db,
+                              u"select gram, count(*) from %1 where gram in (%2) group by gram"_s.arg(
+                                  names.lists, placeholders(wanted.size())),
+                              QVariantList(wanted.cbegin(), wanted.cend())));
     if (!counts) return std::nullopt;
     QList<std::pair<qint64, quint32>> rare;
-    for (const QVariantList& row : *counts) rare.append({row.value(1).toLongLong(), quint32(row.value(0).toULongLong())});
+    for (const QVariantList& row : *counts)
+        rare.append({row.value(1).toLongLong(), quint32(row.value(0).toULongLong())});
     std::map<quint32, BlockRows> candidates;
     if (rare.size() == wanted.size()) {
         std::sort(rare.begin(), rare.end());
@@ -964,8 +968,8 @@ std::optional<SubstringNarrowing> narrowing(platform::Database& db, const Schema
                 for (const auto& [block, rows] : candidates) values << block;
                 among = u" and block in (%1)"_s.arg(placeholders(values.size() - 1));
             }
-            const platform::Result<QList<QVariantList>> lists = allRows(datasqlselect(
-                db, u"select block, list from %1 where gram = ?%2"_s.arg(names.lists, among), values));
+            const platform::Result<QList<QVariantList>> lists = allRows(
+                datasqlselect(db, u"select block, list from %1 where gram = ?%2"_s.arg(names.lists, among), values));
             if (!lists) return std::nullopt;
             std::map<quint32, BlockRows> held;
             for (const QVariantList& row : *lists) {
@@ -990,13 +994,11 @@ std::optional<SubstringNarrowing> narrowing(platform::Database& db, const Schema
     // The rows proposed, the noted rows, the rows brought in since the search began (it may be read
     // again later, as paging does) and those the first filling has not reached, as a table of their
     // own, which the server reads first and then looks each row up by its key.
-    QVariantList values{QString::fromUtf8(QJsonDocument(numbers).toJson(QJsonDocument::Compact)), state.steps,
-                        state.steps};
+    QVariantList values{QString::fromUtf8(QJsonDocument(numbers).toJson(QJsonDocument::Compact)), state.steps};
     QString candidateRows =
         u"select n.id from json_table(?, '$[*]' columns (n integer unsigned path '$')) as j join %1 n on n.n = j.n "
-        "union select id from %2 union select id from %3 where step > ? union select %4 from %5 where exists (select "
-        "1 from %6 where forgotten >= ?)"_s.arg(names.rows, names.noted, names.recent, key, table.name,
-                                                 names.status);
+        "union select id from %2 union select i.%4 from %3 r join %5 i on i.%4 >= r.low and i.%4 <= r.high where "
+        "r.step > ?"_s.arg(names.rows, names.noted, names.recent, key, table.name);
     if (state.upto) {
         candidateRows += u" union select %1 from %2"_s.arg(key, table.name);
         if (!state.upto->isNull()) {

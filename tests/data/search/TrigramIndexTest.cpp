@@ -347,8 +347,11 @@ TEST_P(TrigramIndexTest, TheLongestNoteGoesInOverStepsOfTheStepsSizeAndIsFoundBy
         for (const qsizetype lists : written) EXPECT_LE(lists, trigrams::kListsOfAStep);
     };
     settle();
-    const QStringList texts = {first.right(7), first.mid(65000, 3).toUpper(), u"crème"_s, u"CREME"_s, u"brûl"_s,
-                               u"% «f"_s,      u"; (5"_s,                      u"0%)"_s,   second.right(6)};
+    const QStringList texts = {first.right(7), first.mid(65000, 3).toUpper(),
+                               u"crème"_s,     u"CREME"_s,
+                               u"brûl"_s,      u"% «f"_s,
+                               u"; (5"_s,      u"0%)"_s,
+                               second.right(6)};
     expectTheScansRows(texts, true);
     EXPECT_EQ(ids(search(first.right(9))), QStringList{u"A01"_s});
     testing::execute(init::itemsbase, u"update items set itemfield36 = ? where itemfield0 = 'A01'"_s, {second});
@@ -360,8 +363,8 @@ TEST_P(TrigramIndexTest, TheLongestNoteGoesInOverStepsOfTheStepsSizeAndIsFoundBy
 }
 
 // A search kept and read again later (as paging through its rows does) finds the scan's rows though
-// steps brought changed rows in meanwhile: a few (kept apart for it), and an import's many (after
-// which it tests every row).
+// steps brought changed rows in meanwhile: a few (kept apart for it), and an import's many (kept as
+// the range of their keys).
 TEST_P(TrigramIndexTest, ASearchReadAgainAfterStepsFindsTheRowsChangedMeanwhile) {
     stopSubstringIndexUpkeep();
     for (const auto& [id, text] : {std::pair{u"A01"_s, u"Ladder"_s}, {u"A02"_s, u"Hand saw"_s}})
@@ -372,8 +375,9 @@ TEST_P(TrigramIndexTest, ASearchReadAgainAfterStepsFindsTheRowsChangedMeanwhile)
     outside(u"update items set itemfield1 = 'Step ladder' where itemfield0 = 'A02'"_s);
     fold();
     EXPECT_EQ(ids(kept), (QStringList{u"A01"_s, u"A02"_s}));
-    outside(u"insert into items (itemfield0, itemfield1) select concat('B', lpad(seq, 4, '0')), 'Ladder rack' from "
-            "seq_1_to_1500"_s);
+    outside(
+        u"insert into items (itemfield0, itemfield1) select concat('B', lpad(seq, 4, '0')), 'Ladder rack' from "
+        "seq_1_to_1500"_s);
     {
         OpenDatabase db(init::itemsbase);
         ASSERT_EQ(stepSubstringIndex(*db, items(), 5000), SubstringIndexStep::Done);
@@ -491,11 +495,11 @@ TEST_P(TrigramIndexTest, AnEarlierVersionsIndexIsBroughtToThisShapeAtAStartWhile
         client.setStandardInputFile(QStringLiteral(AMBREL_EARLIER_DATABASES) + u"/fbb870c/mariadb/ambrelitems.sql"_s);
         const QString host = server_->hostAndPort();
         // As a dump without --compact sets first: the values of the generated columns are the server's.
-        client.start(u"mariadb"_s, {u"--no-defaults"_s, u"--init-command=SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'"_s,
-                                    u"--protocol=TCP"_s, u"--host="_s + host.section(u':', 0, 0),
-                                    u"--port="_s + host.section(u':', 1), u"--user="_s + server_->user(),
-                                    u"--password="_s + server_->password(), u"--default-character-set=utf8mb4"_s,
-                                    init::itemsbase});
+        client.start(u"mariadb"_s,
+                     {u"--no-defaults"_s, u"--init-command=SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'"_s,
+                      u"--protocol=TCP"_s, u"--host="_s + host.section(u':', 0, 0),
+                      u"--port="_s + host.section(u':', 1), u"--user="_s + server_->user(),
+                      u"--password="_s + server_->password(), u"--default-character-set=utf8mb4"_s, init::itemsbase});
         ASSERT_TRUE(client.waitForFinished(60000));
         ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
     }
@@ -521,10 +525,9 @@ TEST_P(TrigramIndexTest, AnEarlierVersionsIndexIsBroughtToThisShapeAtAStartWhile
             !statement.startsWith(u"alter "_s))
             return;
         ++writes;
-        written.push_back(
-            testing::anotherDesksWrite(Backend::MySql, init::itemsbase,
-                                       u"insert into items (itemfield0, itemfield1) values (?, ?)"_s,
-                                       {u"W%1"_s.arg(writes), u"Written while starting %1"_s.arg(writes)}));
+        written.push_back(testing::anotherDesksWrite(
+            Backend::MySql, init::itemsbase, u"insert into items (itemfield0, itemfield1) values (?, ?)"_s,
+            {u"W%1"_s.arg(writes), u"Written while starting %1"_s.arg(writes)}));
         written.push_back(testing::anotherDesksWrite(Backend::MySql, init::itemsbase,
                                                      u"update items set itemfield2 = ? where itemfield0 = 'I3'"_s,
                                                      {u"Step maker %1"_s.arg(writes)}));
@@ -541,9 +544,8 @@ TEST_P(TrigramIndexTest, AnEarlierVersionsIndexIsBroughtToThisShapeAtAStartWhile
     keepSubstringIndexInStep(init::itemsbase, u"items");
     EXPECT_TRUE(testing::waitFor([] { return !substringIndexUpkeepRunning(); }, std::chrono::seconds(30)));
     EXPECT_EQ(outsideTheIndex(), 0);
-    expectTheScansRows({u"Written while"_s, u"starting 3"_s, u"Step maker"_s, u"ladder"_s, u"hand saw"_s,
-                        u"batteries"_s},
-                       true);
+    expectTheScansRows(
+        {u"Written while"_s, u"starting 3"_s, u"Step maker"_s, u"ladder"_s, u"hand saw"_s, u"batteries"_s}, true);
     EXPECT_EQ(ids(search(u"Written while"_s)).size(), writes);
 }
 
