@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -349,6 +350,15 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const std::vector<int> counts = bench::itemCounts(argc, argv);
+    // "--mariadb" measures MariaDB alone.
+    bool embedded = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--mariadb") != 0) continue;
+        embedded = false;
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
     benchmark::Initialize(&argc, argv);
     ui::registerCommonControls();
     if (const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath()); !plugin) {
@@ -356,7 +366,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool met = true;
-    {
+    if (embedded) {
         const std::unique_ptr<QTemporaryDir> folder = bench::memoryFolder();
         std::printf("\nOn the embedded database:\n");
         met = folder->isValid() && bench::makeEmbeddedDatabases(folder->path()) &&
@@ -364,7 +374,7 @@ int main(int argc, char** argv) {
         itemList().close();
         databaseutils::resetConnections();
     }
-    for (const int count : counts) {
+    for (const int count : embedded ? counts : std::vector<int>()) {
         const std::unique_ptr<QTemporaryDir> folder = bench::memoryFolder();
         if (!folder->isValid() || !bench::makeEmbeddedDatabases(folder->path()) ||
             !bench::fillItems(databaseutils::embeddedPath(init::itemsbase), count)) {
