@@ -992,14 +992,17 @@ std::optional<SubstringNarrowing> narrowing(platform::Database& db, const Schema
         if (numbers.size() > kMostCandidates) return std::nullopt;
     }
     // The rows proposed, the noted rows, the rows brought in since the search began (it may be read
-    // again later, as paging does: the ranges of their keys, read first, each then looked up in the
-    // table's key) and those the first filling has not reached, as a table of their own, which the
-    // server reads first and then looks each row up by its key.
-    QVariantList values{QString::fromUtf8(QJsonDocument(numbers).toJson(QJsonDocument::Compact)), state.steps};
+    // again later, as paging does: each row of a small step, and the ranges of larger ones, which
+    // the server leaves out at once where none came since, so that its choice of how to read the
+    // search never weighs them) and those the first filling has not reached, as a table of their
+    // own, which the server reads first and then looks each row up by its key.
+    QVariantList values{QString::fromUtf8(QJsonDocument(numbers).toJson(QJsonDocument::Compact)), state.steps,
+                        state.steps, state.steps};
     QString candidateRows =
         u"select n.id from json_table(?, '$[*]' columns (n integer unsigned path '$')) as j join %1 n on n.n = j.n "
-        "union select id from %2 union select straight_join i.%4 from %3 r join %5 i on i.%4 >= r.low and i.%4 <= "
-        "r.high where r.step > ?"_s.arg(names.rows, names.noted, names.recent, key, table.name);
+        "union select id from %2 union select low from %3 where step > ? union select straight_join i.%4 from %3 r "
+        "join %5 i on i.%4 >= r.low and i.%4 <= r.high where r.step > ? and r.low < r.high and exists (select 1 from "
+        "%3 where step > ? and low < high)"_s.arg(names.rows, names.noted, names.recent, key, table.name);
     if (state.upto) {
         candidateRows += u" union select %1 from %2"_s.arg(key, table.name);
         if (!state.upto->isNull()) {
