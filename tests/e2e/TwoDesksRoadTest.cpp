@@ -525,7 +525,7 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
 
     const QStringList texts = {u"Saved By B"_s, u"Imported"_s, u"Item 00012"_s, u"ed 1"_s, u"Make 77"_s};
     expectTheScansRows(texts);
-    EXPECT_EQ(rows(init::itemsbase, u"count(*)"_s, index.state), QStringList{u"1"_s});
+    EXPECT_EQ(rows(init::itemsbase, u"count(*)"_s, index.status), QStringList{u"1"_s});
     // The rows noted since the first filling go in at the next start, or as a search meets many:
     // here by the steps themselves, and the searches find the same rows.
     {

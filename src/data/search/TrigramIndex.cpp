@@ -812,12 +812,16 @@ SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& 
         const quint32 block = BlockRows::blockOf(number);
         if (done.alone) {
             if (changes.size() > 0) break;
+            // A step that cuts the row's texts into pieces does only that: its lists come in the next.
+            const bool cut = keptFor(note);
             const LongRow& row = longRow(note, done.now, done.old);
+            if (!cut) break;
             const QList<QString>& ops = row.ops;
             const QList<bool>& removed = row.removed;
             const qint64 total = ops.size();
             const qint64 start = note.seen == note.changes ? std::clamp<qint64>(note.done, 0, total) : 0;
-            const qint64 end = std::min(total, start + budget);
+            // Half the step's lists: the step reads the row's two texts as well.
+            const qint64 end = std::min(total, start + std::max<qint64>(budget / 2, 100));
             const std::optional<QList<quint32>> own = checksums().of(db, state, ops.mid(start, end - start));
             if (!own) return SubstringIndexStep::Failed;
             for (qint64 op = start; op < end; ++op) {
