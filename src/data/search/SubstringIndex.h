@@ -94,6 +94,10 @@ struct SubstringNarrowing {
     // Ends the statement: the rows in the table's own order, which the scan gives and the index's
     // candidates do not.
     QString order;
+    // So many rows proposed (on a database server, where each is looked up on its own) that a list's
+    // first rows come sooner from the table's rows tested in its order, which soon meets enough of
+    // them: a list reads its parts so, where the search box reads every row through the condition.
+    bool firstRowsByScan = false;
     // A condition with its values, one of the parts below.
     struct Part {
         QString condition;

@@ -37,6 +37,9 @@ constexpr qsizetype kRecentOfAStep = 1000;
 constexpr qsizetype kPiecesLookedUp = 6;
 // Rows proposed beyond which the scan of every row is as quick as looking each one up.
 constexpr qsizetype kMostCandidates = 100000;
+// Where the rows proposed, squared, pass this many times the rows indexed, a list's first rows are
+// sooner found by testing the table's rows in order (SubstringNarrowing::firstRowsByScan).
+constexpr qint64 kScanPerProposed = 20;
 // The checksums of pieces kept between steps and searches, at most.
 constexpr qsizetype kMostKeptChecksums = 500000;
 
@@ -1014,10 +1017,17 @@ std::optional<SubstringNarrowing> narrowing(platform::Database& db, const Schema
             values << *state.upto;
         }
     }
+    // A list's part of rows tested in the table's order costs its rows × the table's rows / the rows
+    // that hold the text, each a few times cheaper than a row proposed: about 20 times the table's
+    // rows / the rows proposed for a part of 200.
+    const platform::Result<FirstRow> numbered = firstRow(datasqlselect(db, u"select max(n) from %1"_s.arg(names.rows)));
+    const qint64 indexed = numbered && numbered->found ? numbered->value.toLongLong() : 0;
+    const qint64 proposed = numbers.size();
     return SubstringNarrowing{
         .condition = u"%1 in (select id from (%2) as candidates)"_s.arg(key, candidateRows),
         .values = values,
         .order = u" order by "_s + key,
+        .firstRowsByScan = proposed * proposed > kScanPerProposed * indexed,
     };
 }
 
