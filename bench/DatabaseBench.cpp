@@ -742,15 +742,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strncmp(argv[1], "--book=", 7) == 0)
         return OtherDesk::book(QString::fromLocal8Bit(argv[1] + 7));
     const std::vector<int> counts = bench::itemCounts(argc, argv);
-    // "--mariadb" measures MariaDB alone.
-    bool embedded = true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--mariadb") != 0) continue;
-        embedded = false;
-        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-        --argc;
-        break;
-    }
+    const bool embedded = !bench::mariaDbAlone(argc, argv);
     benchmark::Initialize(&argc, argv);
     datastore::setRecordScreen(&screen());
     bool met = true;

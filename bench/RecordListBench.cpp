@@ -350,15 +350,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const std::vector<int> counts = bench::itemCounts(argc, argv);
-    // "--mariadb" measures MariaDB alone.
-    bool embedded = true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--mariadb") != 0) continue;
-        embedded = false;
-        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-        --argc;
-        break;
-    }
+    const bool embedded = !bench::mariaDbAlone(argc, argv);
     benchmark::Initialize(&argc, argv);
     ui::registerCommonControls();
     if (const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath()); !plugin) {
