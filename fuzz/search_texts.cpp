@@ -15,8 +15,8 @@
 #include "data/schema/RecordKinds.h"
 #include "data/schema/Schema.h"
 #include "data/search/LikePattern.h"
-#include "data/search/PieceLists.h"
 #include "data/search/SubstringIndex.h"
+#include "data/search/TrigramLists.h"
 
 #include <QSet>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "data/Gateway.h"
 #include "data/Transactions.h"
-#include "data/search/PieceLists.h"
+#include "data/search/TrigramLists.h"
 #include "platform/Application.h"
 
 #include <QHash>

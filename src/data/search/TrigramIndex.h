@@ -13,7 +13,7 @@
 // inside words. Every indexed row has a number of its own (its rows table, by its key); each
 // three-character piece of the indexed columns, as the columns' collation compares it (a checksum
 // of its weights), has a list of the numbers of the rows that hold it, a block of 4,096 numbers to a
-// row of the lists table (data/search/PieceLists.h), so that the index takes a few bytes for each
+// row of the lists table (data/search/TrigramLists.h), so that the index takes a few bytes for each
 // piece of a row rather than a row of its own with the row's key. The pieces are cut and the lists
 // read and written by the program, in time that grows with a text's length. Triggers on the table
 // note every row that any writer adds, changes or deletes (the program, another desk, the share

@@ -1,4 +1,4 @@
-#include "data/search/PieceLists.h"
+#include "data/search/TrigramLists.h"
 
 #include <QSet>
 
