@@ -65,6 +65,7 @@
 namespace {
 
 using namespace ambrel;
+using namespace Qt::StringLiterals;
 using bench::itemId;
 using bench::itemTitle;
 
@@ -305,6 +306,26 @@ struct Steps {
     bool done = false;
 };
 
+// The longest the window's thread waited between two turns of a 10 ms timer while the upkeep's
+// steps ran, until they ended; `eachTurn` runs at every turn.
+double longestStallWhileKept(const std::function<void()>& eachTurn = {}) {
+    double longest = 0;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(10);
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+        if (eachTurn) eachTurn();
+        if (!databaseutils::substringIndexUpkeepRunning()) loop.quit();
+        sinceTick.restart();
+    });
+    tick.start();
+    loop.exec();
+    return longest;
+}
+
 Steps inSteps(const QString& folder, int count, const std::function<void()>& start) {
     Steps steps;
     databaseutils::resetSubstringIndexUpkeepFigures();
@@ -314,14 +335,7 @@ Steps inSteps(const QString& folder, int count, const std::function<void()>& sta
     steps.startSeconds = double(clock.nsecsElapsed()) / 1e9;
     OtherDesk desk(folder);
     clock.restart();
-    QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(10);
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        steps.longestEventGapMilliseconds =
-            std::max(steps.longestEventGapMilliseconds, double(sinceTick.nsecsElapsed()) / 1e6);
+    steps.longestEventGapMilliseconds = longestStallWhileKept([&] {
         if (!steps.searched && databaseutils::substringIndexUpkeepFigures().rows >= count / 2) {
             steps.searched = true;
             QElapsedTimer search;
@@ -330,11 +344,7 @@ Steps inSteps(const QString& folder, int count, const std::function<void()>& sta
             steps.found = datastore::dbsearch(u"items").ok() && screen().text(u"Itemfield", 1) == searchedTitle();
             steps.searchMilliseconds = double(search.nsecsElapsed()) / 1e6;
         }
-        if (!databaseutils::substringIndexUpkeepRunning()) loop.quit();
-        sinceTick.restart();
     });
-    tick.start();
-    loop.exec();
     steps.seconds = double(clock.nsecsElapsed()) / 1e9;
     steps.desk = desk.stop();
     const databaseutils::SubstringIndexUpkeepFigures figures = databaseutils::substringIndexUpkeepFigures();
@@ -543,6 +553,54 @@ void reportCosts(int count, const char* what, const Costs& costs) {
         count, costs.fillWithIndexSeconds, costs.fillWithoutSeconds, costs.fillWithoutSortKeysSeconds);
 }
 
+// A note of `length` characters few of whose pieces are alike, as an import may bring.
+QString longNote(int length, quint32 seed) {
+    QString note;
+    note.reserve(length);
+    for (quint32 state = seed; note.size() < length;) {
+        state = state * 1664525u + 1013904223u;
+        note += QChar(u'a' + (state >> 24) % 26);
+    }
+    return note;
+}
+
+// An item's note of 5,000, 20,000 and 65,535 characters written as another client writes it, and
+// the item then saved with another note of that length (its note carries the old text and the
+// new): the window's longest stall while the index takes each in (goals: under 100 ms, and on the
+// database server, whose steps take a long note in parts, the longest note's within twice the
+// shortest's; the embedded files' full-text table takes a note whole, in time that grows with its
+// length).
+bool reportLongNotes(bool inParts) {
+    bool met = true;
+    std::vector<double> stalls;
+    quint32 seed = 1;
+    for (const int length : {5000, 20000, 65535}) {
+        double longest = 0;
+        for (const char* how : {"written", "saved again"}) {
+            {
+                databaseutils::OpenDatabase db(init::itemsbase);
+                std::ignore = databaseutils::datasqlexecute(
+                    *db, QStringLiteral("update items set itemfield36 = ? where itemfield0 = ?"),
+                    {longNote(length, seed++), itemId(gItems / 3)});
+            }
+            databaseutils::keepSubstringIndexInStep(init::itemsbase, u"items");
+            const double stall = longestStallWhileKept();
+            longest = std::max(longest, stall);
+            met = bench::report("  The window's longest stall while the index takes in a note of " +
+                                    std::to_string(length) + " characters " + how,
+                                stall, " ms", bench::under(100)) &&
+                  met;
+        }
+        stalls.push_back(longest);
+    }
+    const double ratio = stalls.back() / std::max(stalls.front(), 1.0);
+    if (!inParts) {
+        std::printf("  The longest note's stall / the shortest's: %.2f\n", ratio);
+        return met;
+    }
+    return bench::report("  The longest note's stall / the shortest's", ratio, "", bench::atMost(2)) && met;
+}
+
 bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter& times) {
     bool met = true;
     std::printf("\nWith %d items on the embedded database:\n", count);
@@ -575,7 +633,8 @@ bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter&
     met = reportSteps("The upgrade: the index made for the rows already there (the start's own part before them)",
                       costs.upgrade) &&
           met;
-    return met;
+    std::printf("Long notes brought into the index:\n");
+    return reportLongNotes(false) && met;
 }
 
 // The search box's search on MariaDB, through the items' substring index: the median of repeats
@@ -595,9 +654,8 @@ bool reportMariaDb(int count) {
         const databaseutils::SubstringIndexNames names =
             databaseutils::substringIndexNames(*databaseutils::schemaTable(u"items")->substringIndex);
         QStringList drops;
-        for (const QString& trigger : names.triggers) drops << QStringLiteral("drop trigger ") + trigger;
-        for (const QString& table : names.tables()) drops << QStringLiteral("drop table ") + table;
-        drops << QStringLiteral("drop table ") + names.numbers;
+        for (const QString& trigger : names.noting) drops << QStringLiteral("drop trigger ") + trigger;
+        for (const QString& table : names.serverTables()) drops << QStringLiteral("drop table ") + table;
         const bench::MariaDbItems without(count, dropping(drops));
         if (!without.ready()) return bench::reportCheck("MariaDB: the items without the substring index made", false);
         costs.fillWithoutSeconds = without.fillSeconds();
@@ -623,6 +681,14 @@ bool reportMariaDb(int count) {
     foldNotes();
     const double folded = double(folding.nsecsElapsed()) / 1e9;
     costs.megabytesWithIndex = database.megabytes();
+    {
+        const databaseutils::SubstringIndexNames names =
+            databaseutils::substringIndexNames(*databaseutils::schemaTable(u"items")->substringIndex);
+        QStringList parts;
+        for (const QString& table : QStringList{u"items"_s} + names.serverTables())
+            parts << QStringLiteral("%1 %2 MB").arg(table).arg(database.tableMegabytes(table), 0, 'f', 1);
+        std::printf("The item database's files: %s\n", qPrintable(parts.join(u", "_s)));
+    }
 
     std::printf("\nWith %d items on MariaDB:\n", count);
     std::printf("The rows noted as they were filled going into the substring index, 100,000 at a time: %.1f s\n",
@@ -658,7 +724,15 @@ bool reportMariaDb(int count) {
         met;
     met = bench::reportCheck("Texts of three characters or more are looked up in the index", usedIndex) && met;
     reportCosts(count, "The server's files of the item database", costs);
-    return met;
+    met = bench::report("  What the substring index adds to the item database's files",
+                        100 * (costs.megabytesWithIndex / std::max(costs.megabytesWithout, 0.001) - 1), " %",
+                        bench::atMost(100)) &&
+          met;
+    met = bench::report("  Bringing the rows noted as they were filled into the index", folded, " s",
+                        bench::under(120)) &&
+          met;
+    std::printf("Long notes brought into the index:\n");
+    return reportLongNotes(true) && met;
 }
 
 }  // namespace
@@ -668,10 +742,11 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strncmp(argv[1], "--book=", 7) == 0)
         return OtherDesk::book(QString::fromLocal8Bit(argv[1] + 7));
     const std::vector<int> counts = bench::itemCounts(argc, argv);
+    const bool embedded = !bench::mariaDbAlone(argc, argv);
     benchmark::Initialize(&argc, argv);
     datastore::setRecordScreen(&screen());
     bool met = true;
-    for (const int count : counts) {
+    for (const int count : embedded ? counts : std::vector<int>()) {
         const std::unique_ptr<QTemporaryDir> folder = bench::memoryFolder();
         platform::setAppFolderForTests(folder->path());
         const std::optional<Costs> costs = folder->isValid() ? makeDatabases(folder->path(), count) : std::nullopt;

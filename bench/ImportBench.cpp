@@ -324,11 +324,9 @@ void ImportOnTheEmbeddedDatabase(benchmark::State& state) {
 void setSubstringIndex(QSqlDatabase db, bool made) {
     const databaseutils::SchemaTable& items = *databaseutils::schemaTable(u"items");
     const databaseutils::SubstringIndexNames names = databaseutils::substringIndexNames(*items.substringIndex);
-    for (const QString& trigger : names.triggers)
-        QSqlQuery(db).exec(QStringLiteral("drop trigger if exists ") + trigger);
-    QStringList tables = names.tables();
-    tables << names.numbers;
-    for (const QString& table : tables) QSqlQuery(db).exec(QStringLiteral("drop table if exists ") + table);
+    for (const QString& trigger : names.noting) QSqlQuery(db).exec(QStringLiteral("drop trigger if exists ") + trigger);
+    for (const QString& table : names.serverTables())
+        QSqlQuery(db).exec(QStringLiteral("drop table if exists ") + table);
     if (!made) return;
     databaseutils::OpenDatabase program(init::itemsbase);
     platform::Status notes = platform::Status::success();

@@ -71,6 +71,18 @@ inline std::vector<int> itemCounts(int& argc, char** argv) {
     return counts;
 }
 
+// Whether "--mariadb" is among the arguments (taken out of them): the benchmark then measures
+// MariaDB alone.
+inline bool mariaDbAlone(int& argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--mariadb") != 0) continue;
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        return true;
+    }
+    return false;
+}
+
 // The process's resident memory now and at its peak since the last reset, in megabytes (Linux).
 struct Memory {
     double now = 0;

@@ -98,6 +98,13 @@ public:
         size.addBindValue(init::itemsbase);
         return size.exec() && size.next() ? size.value(0).toDouble() / (1024 * 1024) : 0;
     }
+    // The megabytes the server's file of one table of the item database takes.
+    double tableMegabytes(const QString& table) const {
+        QSqlQuery size(connection());
+        size.prepare(QStringLiteral("select file_size from information_schema.innodb_sys_tablespaces where name = ?"));
+        size.addBindValue(init::itemsbase + u'/' + table);
+        return size.exec() && size.next() ? size.value(0).toDouble() / (1024 * 1024) : 0;
+    }
     // A connection of its own to the item database.
     QSqlDatabase connection() const { return QSqlDatabase::database(kConnection, false); }
 

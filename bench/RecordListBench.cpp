@@ -23,6 +23,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/SqlDialect.h"
 #include "data/schema/Schema.h"
 #include "data/search/LikePattern.h"
 #include "data/search/SubstringIndex.h"
@@ -45,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -287,10 +289,23 @@ bool measure(int count, const char* where, bool embedded) {
     met = bench::reportCheck("  It found the title's one row", list.rowCount() == 1) && met;
     met = searchesFindTheScansRows(count) && met;
     const bench::Spread many = millisecondsOf([] { search(QStringLiteral("Make 42")); });
-    std::printf(
-        "A search that finds every 97th item, to its first screen: %.1f ms (median of %d, middle half %.1f to "
-        "%.1f)\n",
-        many.median, many.count, many.lowerQuartile, many.upperQuartile);
+    met = bench::report("A search that finds every 97th item, to its first screen", many, " ms", bench::under(100)) &&
+          met;
+    const int screenRows = list.rowCount();
+    met = bench::reportCheck("  It showed a screen of them", screenRows > 0) && met;
+    // The reference: the scan of every searched column for the same text, as many rows as shown.
+    const ui::recordlists::Kind& kind = *ui::recordlists::kindFor(u"ambrelitem");
+    const bench::Spread scan = millisecondsOf([&] {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        const QString statement =
+            databaseutils::SqlDialect::current().firstRows.arg(ui::recordlists::searchStatement(kind));
+        databaseutils::Rows rows = databaseutils::datasqlselect(
+            *db, statement,
+            QVariantList(kind.searched.size(), databaseutils::containingPattern(QStringLiteral("Make 42"))) +
+                QVariantList{screenRows});
+        for (; rows && !rows->eof(); rows->moveNext()) benchmark::DoNotOptimize(rows->value(1));
+    });
+    std::printf("  The same first screen by the scan of every row: %.1f ms (median of %d)\n", scan.median, scan.count);
     // Scrolled to the end of what is shown, the next part comes.
     QScrollBar* bar = list.view()->verticalScrollBar();
     int before = 0;
@@ -335,6 +350,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const std::vector<int> counts = bench::itemCounts(argc, argv);
+    const bool embedded = !bench::mariaDbAlone(argc, argv);
     benchmark::Initialize(&argc, argv);
     ui::registerCommonControls();
     if (const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath()); !plugin) {
@@ -342,7 +358,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool met = true;
-    {
+    if (embedded) {
         const std::unique_ptr<QTemporaryDir> folder = bench::memoryFolder();
         std::printf("\nOn the embedded database:\n");
         met = folder->isValid() && bench::makeEmbeddedDatabases(folder->path()) &&
@@ -350,7 +366,7 @@ int main(int argc, char** argv) {
         itemList().close();
         databaseutils::resetConnections();
     }
-    for (const int count : counts) {
+    for (const int count : embedded ? counts : std::vector<int>()) {
         const std::unique_ptr<QTemporaryDir> folder = bench::memoryFolder();
         if (!folder->isValid() || !bench::makeEmbeddedDatabases(folder->path()) ||
             !bench::fillItems(databaseutils::embeddedPath(init::itemsbase), count)) {

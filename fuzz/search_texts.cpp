@@ -1,7 +1,10 @@
 // Texts typed into the search box or the record list window's search field: their pieces are three
 // characters of the text each, and the search through the items' substring index finds exactly the
 // rows that the scan of every row finds, in the scan's order, whatever the text (wildcards, quotes,
-// the escape character, characters beyond the first plane, broken surrogates, NULs).
+// the escape character, characters beyond the first plane, broken surrogates, NULs). The database
+// server's index cuts a row's texts into pieces in the program and reads its blocks of rows back
+// from the bytes it stored: every piece is three characters of the text, each once, and a block
+// read from any bytes is written and read back as itself.
 #include "DatabaseSupport.h"
 #include "FuzzSupport.h"
 
@@ -13,7 +16,9 @@
 #include "data/schema/Schema.h"
 #include "data/search/LikePattern.h"
 #include "data/search/SubstringIndex.h"
+#include "data/search/TrigramLists.h"
 
+#include <QSet>
 #include <QStringList>
 
 using namespace ambrel;
@@ -90,6 +95,23 @@ void pieces(const QString& text) {
     }
 }
 
+void serverPieces(const QString& text, const QByteArray& bytes) {
+    const QList<QString> pieces = databaseutils::trigrams::distinctPieces(text);
+    const QSet<QString> distinct(pieces.cbegin(), pieces.cend());
+    fuzzing::check(distinct.size() == pieces.size(), "each piece once", text);
+    for (const QString& piece : pieces) {
+        fuzzing::check(piece.toUcs4().size() == 3 && text.contains(piece), "a piece is three characters of the text",
+                       text + u" / "_s + piece);
+    }
+    using databaseutils::trigrams::BlockRows;
+    const BlockRows block = BlockRows::read(bytes);
+    const QByteArray stored = block.stored();
+    fuzzing::check(stored.size() <= 512 && BlockRows::read(stored).stored() == stored &&
+                       BlockRows::read(stored).count() == block.count(),
+                   "a block read from any bytes is written and read back as itself",
+                   QString::fromLatin1(bytes.toHex()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -101,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::check(ready(), "the databases are made");
     const QString text = QString::fromUtf8(fuzzing::bytes(data, size));
     pieces(text);
+    serverPieces(text, fuzzing::bytes(data, size));
 
     databaseutils::OpenDatabase db(init::itemsbase);
     fuzzing::check(static_cast<bool>(db), "the item database opens");

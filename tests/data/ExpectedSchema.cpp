@@ -207,8 +207,8 @@ LiveSchema tablesOfRole(Backend backend, Role role) {
             // The substring index of the columns that the item search and the item list's search look
             // at, its notes of the rows changed since they went into it (with the values they had),
             // and its state (the columns it was made for, and how far its first filling has come). The
-            // embedded files keep a full-text table; MariaDB a table of the pieces and their rows'
-            // keys, and the numbers of the places of the pieces in a text.
+            // embedded files keep a full-text table; MariaDB a number for each row and the lists of
+            // the rows that hold each piece, a block of numbers at a time.
             const QString item = QStringLiteral("itemfield");
             const QStringList searched = Columns(backend)
                                              .range(item, 0, 6, QString())
@@ -224,15 +224,23 @@ LiveSchema tablesOfRole(Backend backend, Role role) {
                 schema.insert(QStringLiteral("items_search_state"),
                               QStringList{QStringLiteral("columns text"), QStringLiteral("upto integer")});
             } else if (backend == Backend::MySql) {
-                QStringList noted{QStringLiteral("id varchar(50) key"), QStringLiteral("indexed int(11)")};
+                QStringList noted{QStringLiteral("id varchar(50) key"), QStringLiteral("indexed int(11) not null"),
+                                  QStringLiteral("changes int(11) not null"), QStringLiteral("seen int(11) not null"),
+                                  QStringLiteral("done int(11) not null")};
                 for (const QString& column : searched) noted << column.trimmed() + QStringLiteral(" text");
-                schema.insert(QStringLiteral("items_search"),
-                              {QStringLiteral("gram varchar(3) key"), QStringLiteral("id varchar(50) key")});
-                schema.insert(QStringLiteral("items_search_pending"), noted);
-                schema.insert(QStringLiteral("items_search_state"),
+                schema.insert(QStringLiteral("items_search_rows"),
+                              {QStringLiteral("n int(10) unsigned key"), QStringLiteral("id varchar(50) not null")});
+                schema.insert(QStringLiteral("items_search_recent"),
+                              {QStringLiteral("step bigint(20) key"), QStringLiteral("low varchar(50) key"),
+                               QStringLiteral("high varchar(50) not null")});
+                schema.insert(QStringLiteral("items_search_lists"), {QStringLiteral("gram int(10) unsigned key"),
+                                                                     QStringLiteral("block int(10) unsigned key"),
+                                                                     QStringLiteral("list varbinary(512) not null")});
+                schema.insert(QStringLiteral("items_search_noted"), noted);
+                schema.insert(QStringLiteral("items_search_status"),
                               {QStringLiteral("columns text"), QStringLiteral("filling int(11)"),
-                               QStringLiteral("upto varchar(50)")});
-                schema.insert(QStringLiteral("items_search_numbers"), {QStringLiteral("n int(11) key")});
+                               QStringLiteral("upto varchar(50)"), QStringLiteral("collation varchar(64)"),
+                               QStringLiteral("charset varchar(64)"), QStringLiteral("steps bigint(20) not null")});
             }
             return schema;
         }
@@ -295,6 +303,8 @@ QStringList expectedIndexes(Backend backend, Role role) {
                                   QStringLiteral("stockentries stockentries_mark (mark) unique"),
                                   QStringLiteral("stockentries stockentries_place (run, place) unique")} +
                       sortKeyIndexes(backend, QStringLiteral("items"), 6);
+            // The substring index's rows by their keys.
+            if (backend == Backend::MySql) indexes << QStringLiteral("items_search_rows id (id) unique");
             break;
         case Role::Users:
             // A booking's mark is there once.

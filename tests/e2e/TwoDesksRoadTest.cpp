@@ -410,9 +410,8 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
     // in, so that its triggers do not index each of them on the way.
     const databaseutils::SubstringIndexNames index =
         databaseutils::substringIndexNames(*databaseutils::schemaTable(u"items")->substringIndex);
-    for (const QString& trigger : index.triggers) execute(init::itemsbase, u"drop trigger "_s + trigger);
-    for (const QString& table : index.tables()) execute(init::itemsbase, u"drop table "_s + table);
-    execute(init::itemsbase, u"drop table "_s + index.numbers);
+    for (const QString& trigger : index.noting) execute(init::itemsbase, u"drop trigger "_s + trigger);
+    for (const QString& table : index.serverTables()) execute(init::itemsbase, u"drop table "_s + table);
     execute(init::itemsbase,
             u"insert into items (itemfield0, itemfield1, itemfield2, itemfield7, itemfield29) select concat('I', "
             "lpad(seq, 6, '0')), concat('Item ', lpad(seq, 6, '0'), ' of the trial'), concat('Make ', seq % 97), "
@@ -425,8 +424,8 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
     const auto progress = [&](const char* when) {
         std::printf(
             "%s: the index's first filling %s, %s rows noted\n", when,
-            qPrintable(rows(init::itemsbase, u"if(filling, concat('at ', upto), 'done')"_s, index.state).join(u", ")),
-            qPrintable(rows(init::itemsbase, u"count(*)"_s, index.pending).join(QString())));
+            qPrintable(rows(init::itemsbase, u"if(filling, concat('at ', upto), 'done')"_s, index.status).join(u", ")),
+            qPrintable(rows(init::itemsbase, u"count(*)"_s, index.noted).join(QString())));
         std::fflush(stdout);
     };
 
@@ -526,7 +525,7 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
 
     const QStringList texts = {u"Saved By B"_s, u"Imported"_s, u"Item 00012"_s, u"ed 1"_s, u"Make 77"_s};
     expectTheScansRows(texts);
-    EXPECT_EQ(rows(init::itemsbase, u"count(*)"_s, index.state), QStringList{u"1"_s});
+    EXPECT_EQ(rows(init::itemsbase, u"count(*)"_s, index.status), QStringList{u"1"_s});
     // The rows noted since the first filling go in at the next start, or as a search meets many:
     // here by the steps themselves, and the searches find the same rows.
     {

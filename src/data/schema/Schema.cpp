@@ -456,7 +456,14 @@ SubstringIndexNames substringIndexNames(const SubstringIndex& index) {
             .state = index.name + QStringLiteral("_state"),
             .triggers = {index.name + QStringLiteral("_insert"), index.name + QStringLiteral("_delete"),
                          index.name + QStringLiteral("_update")},
-            .numbers = index.name + QStringLiteral("_numbers")};
+            .numbers = index.name + QStringLiteral("_numbers"),
+            .rows = index.name + QStringLiteral("_rows"),
+            .lists = index.name + QStringLiteral("_lists"),
+            .noted = index.name + QStringLiteral("_noted"),
+            .status = index.name + QStringLiteral("_status"),
+            .recent = index.name + QStringLiteral("_recent"),
+            .noting = {index.name + QStringLiteral("_noting_insert"), index.name + QStringLiteral("_noting_delete"),
+                       index.name + QStringLiteral("_noting_update")}};
 }
 
 namespace {
@@ -517,7 +524,8 @@ bool substringIndexPart(QStringView table) {
     for (const SchemaTable& owner : schemaTables()) {
         if (!owner.substringIndex) continue;
         const SubstringIndexNames names = substringIndexNames(*owner.substringIndex);
-        const QStringList parts = names.tables() + names.triggers + QStringList{names.numbers};
+        const QStringList parts =
+            names.tables() + names.triggers + QStringList{names.numbers} + names.serverTables() + names.noting;
         if (std::any_of(parts.cbegin(), parts.cend(),
                         [&](const QString& part) { return platform::sameText(part, table); }))
             return true;

@@ -125,9 +125,22 @@ struct SubstringIndexNames {
     // What it was made for (its columns) and how far its first filling has come.
     QString state;
     QStringList triggers;  // the three that note every change
-    // The places of the pieces in a text, where the index is a table of pieces (data/search/TrigramIndex.h).
+    // The places of the pieces in a text, of the table of pieces that versions up to schema version 5
+    // kept on a database server under the names above (a piece and its row's key in every row).
     QString numbers;
     QStringList tables() const { return {index, pending, state}; }
+
+    // The index on a database server (data/search/TrigramIndex.h), under names of its own so that
+    // an earlier version's desk never reads or writes it as its own:
+    QString rows;        // each indexed row's number, by which the lists name it
+    QString lists;       // each piece's rows, a block of row numbers at a time
+    QString noted;       // the rows changed since they last went into it, with what it holds of them
+    QString status;      // what it was made for, how far its first filling has come, its steps
+    QString recent;      // the rows that the last steps brought in, for a search read again later
+    QStringList noting;  // the three triggers that note every change
+    QStringList serverTables() const { return {rows, lists, noted, status, recent}; }
+    // What versions up to schema version 5 kept on the server, which a start takes away.
+    QStringList earlierServerTables() const { return {index, pending, state, numbers}; }
 };
 SubstringIndexNames substringIndexNames(const SubstringIndex& index);
 // The table's columns of the index, as its state records them.

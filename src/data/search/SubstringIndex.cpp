@@ -160,6 +160,9 @@ SubstringIndexFit fitSubstringIndex(platform::Database& db, const SchemaTable& t
         if (!state || !*state) return fit;
     }
     fit.there = true;
+    // What an earlier version kept on the server goes once this version's is there: its triggers
+    // would go on noting every change for nobody.
+    if (trigramTables()) trigrams::takeAwayEarlierIndex(db, table);
     fit.rowsLeft = (*state)->upto || rowsOutsideSubstringIndex(db, table, 1) > 0;
     return fit;
 }
@@ -226,6 +229,7 @@ qint64 rowsOutsideSubstringIndex(platform::Database& db, const SchemaTable& tabl
     if (!table.substringIndex) return 0;
     const std::optional<SubstringIndexState> state = substringIndexState(db, *table.substringIndex);
     if (!state) return 0;
+    if (trigramTables()) return trigrams::rowsOutside(db, table, *state, bound);
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
     qint64 outside =
         countOf(db, QStringLiteral("select count(*) from (select id from %1 limit ?) as noted").arg(names.pending),

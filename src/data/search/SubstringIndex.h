@@ -22,6 +22,11 @@ struct SubstringIndexState {
     // table's own order, SqlDialect::statementOrder; null before its first step); nothing once it
     // holds every row.
     std::optional<QVariant> upto;
+    // On a database server: the collation and character set the index compares its pieces in, and
+    // how many steps it has taken (data/search/TrigramIndex.h).
+    QString collation;
+    QString characterSet;
+    qint64 steps = 0;
 };
 // The state of the index where the database holds the whole of it (its tables, its triggers and
 // its state) and it was made for the columns it is declared with; nothing where it does not; a
@@ -89,6 +94,10 @@ struct SubstringNarrowing {
     // Ends the statement: the rows in the table's own order, which the scan gives and the index's
     // candidates do not.
     QString order;
+    // So many rows proposed (on a database server, where each is looked up on its own) that a list's
+    // first rows come sooner from the table's rows tested in its order, which soon meets enough of
+    // them: a list reads its parts so, where the search box reads every row through the condition.
+    bool firstRowsByScan = false;
     // A condition with its values, one of the parts below.
     struct Part {
         QString condition;

@@ -537,10 +537,11 @@ void ListWindow::TextField1_KeyUp(const QString& key) {
     QVariantList values;
     for (qsizetype column = 0; column < kind->searched.size(); ++column) values << pattern;
     // Where the table's substring index holds every searched column, only the rows it proposes are
-    // tested: the scan's rows all the same, in the scan's order, without reading every row.
+    // tested: the scan's rows all the same, in the scan's order, without reading every row. Where it
+    // proposes so many that testing the rows in order fills a part sooner, the list reads them so.
     const std::optional<databaseutils::SubstringNarrowing> narrowing =
         databaseutils::substringNarrowing(*kind->database, kind->table, kind->searched, text);
-    if (!narrowing || !readsInParts(*kind)) {
+    if (!narrowing || narrowing->firstRowsByScan || !readsInParts(*kind)) {
         fill(kind->key, recordlists::searchStatement(*kind), values);
         return;
     }

@@ -15,6 +15,7 @@
 #include "data/records/RecordStore.h"
 #include "data/schema/Schema.h"
 #include "data/search/SubstringIndex.h"
+#include "data/search/TrigramIndex.h"
 #include "data/upgrade/SchemaUpgrade.h"
 #include "data/upgrade/Setup.h"
 #include "data/upgrade/SubstringIndexUpkeep.h"
@@ -22,6 +23,7 @@
 #include "support/WaitFor.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QThread>
 
 #include <future>
@@ -56,7 +58,7 @@ protected:
         const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
         const QStringList waiting =
             server_->column(u"select count(*) from information_schema.processlist where db = ? and info like ?"_s,
-                            {init::itemsbase, u"insert ignore into %1 %"_s.arg(names.pending)});
+                            {init::itemsbase, u"insert into %1 %"_s.arg(names.noted)});
         return waiting.value(0).toInt();
     }
     // Until so many wait, for ten seconds at most; whether they do.
@@ -70,10 +72,9 @@ protected:
     // As an earlier version left the database: no substring index, no sort keys.
     void dropTheIndexes() {
         const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
-        for (const QString& trigger : names.triggers) outside(u"drop trigger if exists "_s + trigger);
-        QStringList tables = names.tables();
-        tables << names.numbers;
-        for (const QString& table : tables) outside(u"drop table if exists "_s + table);
+        for (const QString& trigger : names.noting + names.triggers) outside(u"drop trigger if exists "_s + trigger);
+        for (const QString& table : names.serverTables() + names.earlierServerTables())
+            outside(u"drop table if exists "_s + table);
         for (int cell = 0; cell < 6; ++cell)
             outside(u"alter table items drop column if exists items_sort%1"_s.arg(cell));
     }
@@ -103,13 +104,15 @@ protected:
         init::initialsetup = init::SetupState::Ready;
         return initialisedatabasesA();
     }
-    // The rows of the index's table of pieces and of its state.
+    // The rows of the index's lists, its rows' numbers and its state.
     QStringList indexRows() {
         const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
-        return server_->column(u"select concat_ws(' ', gram, id) from `%1`.%2 order by gram, id"_s.arg(init::itemsbase,
-                                                                                                       names.index)) +
+        return server_->column(u"select concat_ws(' ', gram, block, hex(list)) from `%1`.%2 order by gram, block"_s.arg(
+                   init::itemsbase, names.lists)) +
+               server_->column(
+                   u"select concat_ws(' ', n, id) from `%1`.%2 order by n"_s.arg(init::itemsbase, names.rows)) +
                server_->column(u"select concat_ws(' ', columns, filling, coalesce(upto, '-')) from `%1`.%2"_s.arg(
-                   init::itemsbase, names.state));
+                   init::itemsbase, names.status));
     }
     // The IDs a search finds, in its order.
     static QStringList ids(const datastore::SearchQuery& query) {
@@ -207,7 +210,7 @@ TEST_P(TrigramIndexTest, WritesOfNotedItemsCommitWhileAStepHoldsTheirNotes) {
     std::vector<std::future<QString>> written;
     bool held = false;
     setStatementTrace([&](const QString& statement) {
-        if (held || !statement.startsWith(u"insert ignore into items_search "_s)) return;
+        if (held || !statement.startsWith(u"insert into items_search_lists "_s)) return;
         held = true;
         for (const QString& write : writes)
             written.push_back(testing::anotherDesksWrite(Backend::MySql, init::itemsbase, write));
@@ -248,7 +251,7 @@ TEST_P(TrigramIndexTest, TwoStartsAtOnceMakeOneIndexWhileAThirdConnectionWrites)
             return qsizetype(-1);
         };
         const qsizetype first = from(u"select count(*) from information_schema.tables"_s, 0);
-        const qsizetype last = from(u"insert into %1 "_s.arg(names.state), std::max<qsizetype>(first, 0));
+        const qsizetype last = from(u"insert into %1 "_s.arg(names.status), std::max<qsizetype>(first, 0));
         return first < 0 || last < 0 ? QStringList() : statements.mid(first, last - first + 1);
     };
     dropTheIndexes();
@@ -257,7 +260,14 @@ TEST_P(TrigramIndexTest, TwoStartsAtOnceMakeOneIndexWhileAThirdConnectionWrites)
     setStatementTrace({});
     const QStringList steps = making(traced_);
     ASSERT_GT(steps.size(), 10) << traced_.join(u'\n').toStdString();
+    // While the first desk holds the items table to make its triggers, the other desks' writes wait
+    // for it: the second desk comes before or after that.
+    bool holding = false;
     for (qsizetype step = 0; step < steps.size(); ++step) {
+        const bool held = holding;
+        if (steps.at(step).startsWith(u"lock tables "_s)) holding = true;
+        if (steps.at(step).startsWith(u"unlock tables"_s)) holding = false;
+        if (held) continue;
         SCOPED_TRACE("the second desk before " + steps.at(step).toStdString());
         stopSubstringIndexUpkeep();
         dropTheIndexes();
@@ -279,7 +289,7 @@ TEST_P(TrigramIndexTest, TwoStartsAtOnceMakeOneIndexWhileAThirdConnectionWrites)
         setStatementTrace({});
         EXPECT_TRUE(second);
         ASSERT_TRUE(hasIndex());
-        EXPECT_EQ(server_->column(u"select count(*) from `%1`.%2"_s.arg(init::itemsbase, names.state)),
+        EXPECT_EQ(server_->column(u"select count(*) from `%1`.%2"_s.arg(init::itemsbase, names.status)),
                   QStringList{u"1"_s});
         fold();
         EXPECT_EQ(outsideTheIndex(), 0);
@@ -287,19 +297,94 @@ TEST_P(TrigramIndexTest, TwoStartsAtOnceMakeOneIndexWhileAThirdConnectionWrites)
     }
 }
 
-// The notes hold up to 65,535 bytes, and the index places the pieces of a text by numbers as far:
-// every one is there, and a piece past the first 4,096 places is found through the index as the
-// scan finds it.
-TEST_P(TrigramIndexTest, ThePiecesOfALongNoteArePlacedAsFarAsANoteReaches) {
-    const auto numbers = server_->column(u"select concat_ws(' ', count(*), min(n), max(n)) from `%1`.%2"_s.arg(
-        init::itemsbase, substringIndexNames(*items().substringIndex).numbers));
-    EXPECT_EQ(numbers, QStringList{u"65536 1 65536"_s});
-    testing::execute(init::itemsbase, u"insert into items (itemfield0, itemfield36) values ('A01', ?)"_s,
-                     {QString(5000, u'x') + u"Zebra"_s});
+// A note as long as the column takes (65,535 characters, few of its pieces alike) goes in over
+// several steps, none writing more of the lists than a step may (the window's thread waits for a
+// step of the upkeep at a time), and a piece near its end is then found through the index as the
+// scan finds it; the same once the note is saved again with another text of that length, whose
+// steps also take the old pieces out. Beside it, texts of accents, cases and punctuation.
+TEST_P(TrigramIndexTest, TheLongestNoteGoesInOverStepsOfTheStepsSizeAndIsFoundByAPieceNearItsEnd) {
+    stopSubstringIndexUpkeep();
+    const auto longest = [](char32_t seed) {
+        QString note;
+        quint32 state = seed;
+        while (note.size() < 65535) {
+            state = state * 1664525u + 1013904223u;
+            note += QChar(u'a' + (state >> 24) % 26);
+        }
+        return note;
+    };
+    const QString first = longest(1);
+    const QString second = longest(2);
+    testing::execute(init::itemsbase, u"insert into items (itemfield0, itemfield1, itemfield36) values (?, ?, ?)"_s,
+                     {u"A01"_s, u"Crème Brûlée, 100% «fresh»"_s, first});
+    testing::execute(init::itemsbase, u"insert into items (itemfield0, itemfield2) values (?, ?)"_s,
+                     {u"A02"_s, u"CRÈME brulee; (50%)"_s});
+    const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+    // The lists each step writes, counted from its statements.
+    QList<qsizetype> written;
+    setStatementTrace([&](const QString& statement) {
+        if (statement.startsWith(u"select filling, upto, steps from %1 for update"_s.arg(names.status))) {
+            written.append(0);
+        } else if (!written.isEmpty() && statement.startsWith(u"insert into %1 "_s.arg(names.lists))) {
+            written.last() += statement.count(u"(?, ?, ?)"_s);
+        } else if (!written.isEmpty() && statement.startsWith(u"delete from %1 "_s.arg(names.lists))) {
+            written.last() += statement.count(u'?') - 1;
+        }
+    });
+    // Steps of the most rows the upkeep gives a step.
+    const auto settle = [&] {
+        written.clear();
+        {
+            OpenDatabase db(init::itemsbase);
+            for (int step = 0; step < 1000; ++step) {
+                const SubstringIndexStep done = stepSubstringIndex(*db, items(), 5000);
+                ASSERT_NE(done, SubstringIndexStep::Failed);
+                if (done == SubstringIndexStep::Done) break;
+            }
+        }
+        EXPECT_EQ(outsideTheIndex(), 0);
+        EXPECT_GT(written.size(), 2);
+        for (const qsizetype lists : written) EXPECT_LE(lists, trigrams::kListsOfAStep);
+    };
+    settle();
+    const QStringList texts = {first.right(7), first.mid(65000, 3).toUpper(),
+                               u"crème"_s,     u"CREME"_s,
+                               u"brûl"_s,      u"% «f"_s,
+                               u"; (5"_s,      u"0%)"_s,
+                               second.right(6)};
+    expectTheScansRows(texts, true);
+    EXPECT_EQ(ids(search(first.right(9))), QStringList{u"A01"_s});
+    testing::execute(init::itemsbase, u"update items set itemfield36 = ? where itemfield0 = 'A01'"_s, {second});
+    settle();
+    setStatementTrace({});
+    expectTheScansRows(texts, true);
+    EXPECT_EQ(ids(search(second.right(9))), QStringList{u"A01"_s});
+    EXPECT_EQ(ids(search(first.right(9))), QStringList());
+}
+
+// A search kept and read again later (as paging through its rows does) finds the scan's rows though
+// steps brought changed rows in meanwhile: a few (kept apart for it), and an import's many (kept as
+// the range of their keys).
+TEST_P(TrigramIndexTest, ASearchReadAgainAfterStepsFindsTheRowsChangedMeanwhile) {
+    stopSubstringIndexUpkeep();
+    for (const auto& [id, text] : {std::pair{u"A01"_s, u"Ladder"_s}, {u"A02"_s, u"Hand saw"_s}})
+        outside(u"insert into items (itemfield0, itemfield1) values (?, ?)"_s, {id, text});
     fold();
+    const datastore::SearchQuery kept = search(u"ladder"_s);
+    ASSERT_EQ(ids(kept), QStringList{u"A01"_s});
+    outside(u"update items set itemfield1 = 'Step ladder' where itemfield0 = 'A02'"_s);
+    fold();
+    EXPECT_EQ(ids(kept), (QStringList{u"A01"_s, u"A02"_s}));
+    outside(
+        u"insert into items (itemfield0, itemfield1) select concat('B', lpad(seq, 4, '0')), 'Ladder rack' from "
+        "seq_1_to_1500"_s);
+    {
+        OpenDatabase db(init::itemsbase);
+        ASSERT_EQ(stepSubstringIndex(*db, items(), 5000), SubstringIndexStep::Done);
+    }
     EXPECT_EQ(outsideTheIndex(), 0);
-    expectTheScansRows({u"zebra"_s, u"xxzeb"_s}, true);
-    EXPECT_EQ(ids(search(u"zebra"_s)), QStringList{u"A01"_s});
+    EXPECT_EQ(ids(kept).size(), 1502);
+    EXPECT_EQ(ids(kept), ids(datastore::searchquerybuilder(0, u"ladder"_s, kContainingFind)));
 }
 
 // A read of the index's state that the server refuses at a start (ended while another connection
@@ -313,7 +398,7 @@ TEST_P(TrigramIndexTest, AStateThatCannotBeReadAtAStartLeavesTheIndexAsItWas) {
     const QStringList before = indexRows();
     ASSERT_GT(before.size(), 10);
     {
-        testing::RefusingTable refusing(init::itemsbase, substringIndexNames(*items().substringIndex).state);
+        testing::RefusingTable refusing(init::itemsbase, substringIndexNames(*items().substringIndex).status);
         ASSERT_EQ(refusing.waitUntilHeld(), QString());
         const platform::Status started = start();
         EXPECT_TRUE(started.reason().contains(u"The search index of items could not be read; it is left as it is."_s))
@@ -334,7 +419,7 @@ TEST_P(TrigramIndexTest, StepsThatKeepFailingAreGivenUpAndTheLogSaysSo) {
     ASSERT_TRUE(start());
     stopSubstringIndexUpkeep();
     ASSERT_GT(outsideTheIndex(), 0);
-    outside(u"drop table "_s + substringIndexNames(*items().substringIndex).numbers);
+    outside(u"drop table "_s + substringIndexNames(*items().substringIndex).lists);
     testing::LogCapture log;
     keepSubstringIndexInStep(init::itemsbase, u"items");
     EXPECT_TRUE(testing::waitFor([] { return !substringIndexUpkeepRunning(); }, std::chrono::seconds(30)));
@@ -394,6 +479,74 @@ TEST_P(TrigramIndexTest, WhereTheIndexCannotBeMadeTheSearchScansAndTheLogSaysWhy
             server_->exec(u"drop user '%1'@'%'"_s.arg(user));
         }
     }
+}
+
+// The items database of the last version that kept a row for each piece and item (its own dump, with
+// its index, notes and triggers) started by this version while a second desk writes: before every
+// statement of the start that changes the schema, it adds an item and changes one. Every write
+// commits; the earlier index's triggers and tables are gone, this version's is there, and once its
+// steps are done the searches find the scan's rows, the second desk's among them.
+TEST_P(TrigramIndexTest, AnEarlierVersionsIndexIsBroughtToThisShapeAtAStartWhileASecondDeskWrites) {
+    stopSubstringIndexUpkeep();
+    ASSERT_TRUE(server_->exec(u"drop database if exists `%1`"_s.arg(init::itemsbase)));
+    ASSERT_TRUE(server_->exec(u"create database `%1` character set utf8mb4"_s.arg(init::itemsbase)));
+    {
+        QProcess client;
+        client.setStandardInputFile(QStringLiteral(AMBREL_EARLIER_DATABASES) + u"/fbb870c/mariadb/ambrelitems.sql"_s);
+        const QString host = server_->hostAndPort();
+        // As a dump without --compact sets first: the values of the generated columns are the server's.
+        client.start(u"mariadb"_s,
+                     {u"--no-defaults"_s, u"--init-command=SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'"_s,
+                      u"--protocol=TCP"_s, u"--host="_s + host.section(u':', 0, 0),
+                      u"--port="_s + host.section(u':', 1), u"--user="_s + server_->user(),
+                      u"--password="_s + server_->password(), u"--default-character-set=utf8mb4"_s, init::itemsbase});
+        ASSERT_TRUE(client.waitForFinished(60000));
+        ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+    }
+    resetConnections();
+    const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+    const auto there = [&](const QString& catalog, const QString& schema, const QString& name,
+                           const QStringList& parts) {
+        QStringList quoted;
+        for (const QString& part : parts) quoted << u"'"_s + part + u"'"_s;
+        return server_
+            ->column(u"select count(*) from information_schema.%1 where %2 = ? and %3 in (%4)"_s.arg(
+                         catalog, schema, name, quoted.join(u", "_s)),
+                     {init::itemsbase})
+            .value(0)
+            .toInt();
+    };
+    ASSERT_EQ(there(u"tables"_s, u"table_schema"_s, u"table_name"_s, names.earlierServerTables()), 4);
+    ASSERT_EQ(there(u"triggers"_s, u"event_object_schema"_s, u"trigger_name"_s, names.triggers), 3);
+    std::vector<std::future<QString>> written;
+    int writes = 0;
+    setStatementTrace([&](const QString& statement) {
+        if (!statement.startsWith(u"create "_s) && !statement.startsWith(u"drop "_s) &&
+            !statement.startsWith(u"alter "_s))
+            return;
+        ++writes;
+        written.push_back(testing::anotherDesksWrite(
+            Backend::MySql, init::itemsbase, u"insert into items (itemfield0, itemfield1) values (?, ?)"_s,
+            {u"W%1"_s.arg(writes), u"Written while starting %1"_s.arg(writes)}));
+        written.push_back(testing::anotherDesksWrite(Backend::MySql, init::itemsbase,
+                                                     u"update items set itemfield2 = ? where itemfield0 = 'I3'"_s,
+                                                     {u"Step maker %1"_s.arg(writes)}));
+    });
+    const platform::Status started = start();
+    setStatementTrace({});
+    EXPECT_TRUE(started) << started.reason().toStdString();
+    ASSERT_GT(writes, 5);
+    for (std::size_t write = 0; write < written.size(); ++write)
+        EXPECT_EQ(written[write].get(), QString()) << "write " << write;
+    EXPECT_EQ(there(u"tables"_s, u"table_schema"_s, u"table_name"_s, names.earlierServerTables()), 0);
+    EXPECT_EQ(there(u"triggers"_s, u"event_object_schema"_s, u"trigger_name"_s, names.triggers), 0);
+    EXPECT_TRUE(hasIndex());
+    keepSubstringIndexInStep(init::itemsbase, u"items");
+    EXPECT_TRUE(testing::waitFor([] { return !substringIndexUpkeepRunning(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(outsideTheIndex(), 0);
+    expectTheScansRows(
+        {u"Written while"_s, u"starting 3"_s, u"Step maker"_s, u"ladder"_s, u"hand saw"_s, u"batteries"_s}, true);
+    EXPECT_EQ(ids(search(u"Written while"_s)).size(), writes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TrigramIndexTest, ::testing::Values(Backend::MySql), testing::backendParamName);

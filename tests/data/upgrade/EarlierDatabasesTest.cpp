@@ -58,8 +58,11 @@ struct EarlierVersion {
 };
 const QStringList kWidened{u"widened log.price to 20"_s, u"widened log.discount to 20"_s, u"widened log.tax to 20"_s};
 const std::array<EarlierVersion, 5> kEarlierVersions{{
-    {u"fbb870c"_s, "the runs of count and kit files with their entries", 5, u"made the table stockruns"_s, u"1"_s,
-     false},
+    // On MariaDB its substring index is a row for each piece and item, which this version replaces.
+    {u"fbb870c"_s,
+     "the runs of count and kit files with their entries, and on MariaDB the substring index of lists of the rows "
+     "that hold each piece",
+     5, u"made the table stockruns"_s, u"1"_s, false},
     {u"d8cb171"_s, "the writes' own marks in the log and the witness of a booking's pending row", 4,
      u"made the table logmarks"_s, u"1"_s, false},
     {u"16da293"_s, "the record changes' own table, which kept them in pendingitems, their marks and the till's widths",
